@@ -1,0 +1,39 @@
+# The two commands of the README. Both install what is missing first.
+#   make play   release build, then start the game in the current directory
+#   make test   sanitizer build, then every test (unit, headless, end-to-end)
+JOBS ?= $(shell nproc)
+RELEASE := build/release
+TESTING := build/test
+
+.PHONY: play test deps deps-play release testbuild bench clean
+
+play: deps-play release
+	@if [ -x $(RELEASE)/ui/pixelsifter ]; then \
+	  exec $(RELEASE)/ui/pixelsifter; \
+	else \
+	  echo "The game's windows are not built yet; showing three Expert boards from the board tool instead."; \
+	  $(RELEASE)/tools/boardtool --level 2 --seed 1 --count 3; \
+	fi
+
+test: deps testbuild
+	cd $(TESTING) && ctest --output-on-failure -j2
+
+deps:
+	@bash tools/install-deps.sh test
+
+deps-play:
+	@bash tools/install-deps.sh play
+
+release:
+	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(RELEASE) -j$(JOBS)
+
+testbuild:
+	@cmake -S . -B $(TESTING) -DCMAKE_BUILD_TYPE=Debug -DPIXELSIFTER_SANITIZE=ON >/dev/null
+	@cmake --build $(TESTING) -j$(JOBS)
+
+bench: deps release
+	@for b in $(RELEASE)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true
+
+clean:
+	rm -rf build

@@ -1,0 +1,68 @@
+// The headless backend, for tests: no display, input injected by the test, a tick
+// clock that only moves when the test moves it, pixels read back from the windows.
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace headless {
+
+// Thrown when a message loop (GetMessage, a modal dialog, a message box) would wait
+// for input and the test has queued no idle step to provide it.
+struct Stalled : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Options {
+    int screenWidth = 1280;
+    int screenHeight = 1024;
+};
+
+// Resets the whole layer (windows, classes, queue, timers, focus, clock at 0,
+// recorded shell requests) and starts the headless backend with these resources.
+HINSTANCE Start(const ResourceTable* resources, Options options = Options());
+void Stop();
+
+// The tick clock. Timers fall due as the clock passes their time.
+void SetTicks(DWORD ticks);
+void AdvanceTicks(DWORD milliseconds);
+
+// Input, as a user would give it. Positions are client coordinates of `hwnd`
+// (any window), turned into screen positions and routed by hit-testing as real
+// input is. button: 0 left, 1 right, 2 middle. keys: MK_SHIFT and MK_CONTROL,
+// plus the MK_*BUTTON flags for buttons that are held.
+void MouseMove(HWND hwnd, int x, int y, DWORD keys = 0);
+void MouseDown(HWND hwnd, int x, int y, int button = 0, DWORD keys = 0);
+void MouseUp(HWND hwnd, int x, int y, int button = 0, DWORD keys = 0);
+void Click(HWND hwnd, int x, int y, int button = 0, DWORD keys = 0);
+// Keys go to the focused window of the active top-level window. mods: FSHIFT,
+// FCONTROL, FALT.
+void KeyDown(WORD vk, BYTE mods = 0);
+void KeyUp(WORD vk, BYTE mods = 0);
+void Key(WORD vk, BYTE mods = 0);   // press and release
+void Type(const std::string& text);  // characters, as text input
+void CloseBox(HWND topLevel);        // a click on the caption's close box
+void QuitRequest();                  // the desktop asks the program to end
+
+// Running. RunUntilIdle takes and dispatches (with TranslateMessage, and with the
+// accelerator table for `accelWindow` when given) everything pending: posted
+// messages, input, due timers and paints. Returns the number of messages handled.
+int RunUntilIdle(HWND accelWindow = nullptr, HACCEL accelerators = nullptr);
+// Steps run one by one, each time a message loop finds nothing to do; a loop
+// that finds nothing and has no step left throws Stalled.
+void OnIdle(std::function<void()> step);
+void ClearIdleSteps();
+
+// Reading back.
+COLORREF Pixel(HWND hwnd, int x, int y);         // what the screen shows at a client position
+bool SavePNG(HWND hwnd, const std::string& path);  // a top-level window (frame included) or a child's client area
+std::vector<HWND> TopLevelWindows();             // in creation order, visible or not
+HWND FindWindowByTitle(const std::string& title);  // the first top-level window with this title
+std::vector<std::string> ShellRequests();        // every file or URL handed to the shell, in order
+void SetHelpHandlerAvailable(bool available);     // whether HtmlHelpA finds a handler (default: false)
+
+}  // namespace headless

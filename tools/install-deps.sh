@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, playing and testing need.
+# Quick and silent when everything is present; uses sudo when not root.
+# This is the one list of system packages: add new needs here.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake make g++ pkg-config
+  # game
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-liberation xdg-utils
+  # tests and benchmarks
+  googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  # end-to-end tests and screenshots
+  xvfb xdotool x11-apps imagemagick
+)
+
+# Extra packages per mode: "play" needs less than "test".
+if [[ "${1:-test}" == "play" ]]; then
+  packages=(cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+            libfontconfig-dev fonts-liberation xdg-utils)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing missing packages: ${missing[*]}"
+sudo=""
+if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
