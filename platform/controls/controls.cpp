@@ -1,0 +1,5 @@
+#include "platform/controls/controls.h"
+
+namespace platform {
+void RegisterControlClasses() {}
+}  // namespace platform

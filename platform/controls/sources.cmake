@@ -1,0 +1,3 @@
+list(APPEND PLATFORM_CONTROLS_SOURCES
+  controls/controls.cpp
+)

@@ -1,0 +1,4 @@
+list(APPEND PLATFORM_CORE_SOURCES
+  core/resources.cpp
+  core/clock.cpp
+)
