@@ -1,2 +1,10 @@
 list(APPEND PLATFORM_GDI_SOURCES
+  gdi/objects.cpp
+  gdi/dc.cpp
+  gdi/draw.cpp
+  gdi/blit.cpp
+  gdi/fonts.cpp
+  gdi/text.cpp
+  gdi/pictures.cpp
+  gdi/muldiv.cpp
 )

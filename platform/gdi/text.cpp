@@ -1,0 +1,247 @@
+// Text: measuring and drawing single lines with the selected font.
+//
+// Texts are bytes in the Windows Latin code page; SDL_ttf wants UTF-8. A string
+// is rendered once, antialiased, into an alpha mask that is kept, and every draw
+// blends the mask onto the pixels in the text colour.
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/gdi/dc.h"
+#include "platform/gdi/fonts.h"
+
+namespace {
+
+constexpr size_t kMostCachedMasks = 1024;
+
+// The code page's letters and signs in 0x80..0x9F; the unused places become the replacement character.
+constexpr uint16_t kWindowsLatinHigh[32] = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
+};
+
+std::string ToUtf8(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char byte : text) {
+        unsigned code = byte;
+        if (byte >= 0x80 && byte < 0xA0) code = kWindowsLatinHigh[byte - 0x80];
+        if (code < 0x80) {
+            out += char(code);
+        } else if (code < 0x800) {
+            out += char(0xC0 | (code >> 6));
+            out += char(0x80 | (code & 0x3F));
+        } else {
+            out += char(0xE0 | (code >> 12));
+            out += char(0x80 | ((code >> 6) & 0x3F));
+            out += char(0x80 | (code & 0x3F));
+        }
+    }
+    return out;
+}
+
+// A line as shown: control characters left out, and with prefix processing the
+// '&' marks taken out ("&&" shows one '&') and the positions they underline kept.
+struct Line {
+    std::string shown;
+    std::vector<size_t> underlined;
+};
+
+Line Shown(const std::string& text, bool prefixes) {
+    Line line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20) continue;
+        if (prefixes && c == '&') {
+            if (i + 1 >= text.size()) continue;
+            ++i;
+            if (text[i] != '&') line.underlined.push_back(line.shown.size());
+        }
+        line.shown += text[i];
+    }
+    return line;
+}
+
+std::vector<std::string> SplitLines(const std::string& text, bool singleLine) {
+    std::vector<std::string> lines(1);
+    for (char c : text) {
+        if (c == '\n' && !singleLine) {
+            lines.emplace_back();
+        } else if (c != '\r' && c != '\n') {
+            lines.back() += c;
+        }
+    }
+    return lines;
+}
+
+struct Font {
+    TTF_Font* ttf;
+    gdi::FontMetrics metrics;
+};
+
+Font FontOf(const gdi::DeviceContext& context) {
+    const gdi::FontFace& face = gdi::FaceOf(context.font);
+    return Font{gdi::OpenFace(face), gdi::MetricsOf(face)};
+}
+
+int WidthOf(const Font& font, const std::string& text) {
+    if (text.empty()) return 0;
+    if (font.ttf == nullptr) return font.metrics.aveCharWidth * int(text.size());
+    int width = 0, height = 0;
+    if (TTF_SizeUTF8(font.ttf, ToUtf8(text).c_str(), &width, &height) != 0) return 0;
+    return width;
+}
+
+struct Mask {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> alpha;
+};
+
+Mask Render(TTF_Font* ttf, const std::string& utf8) {
+    Mask mask;
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(ttf, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    if (rendered == nullptr) return mask;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(rendered);
+    if (argb == nullptr) return mask;
+    mask.width = argb->w;
+    mask.height = argb->h;
+    mask.alpha.resize(size_t(argb->w) * size_t(argb->h));
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) mask.alpha[size_t(y) * size_t(argb->w) + size_t(x)] = uint8_t(row[x] >> 24);
+    }
+    SDL_FreeSurface(argb);
+    return mask;
+}
+
+const Mask& MaskOf(TTF_Font* ttf, const std::string& text) {
+    static auto* masks = new std::map<std::pair<TTF_Font*, std::string>, Mask>();
+    auto key = std::make_pair(ttf, text);
+    auto found = masks->find(key);
+    if (found != masks->end()) return found->second;
+    if (masks->size() >= kMostCachedMasks) masks->clear();
+    return masks->emplace(key, Render(ttf, ToUtf8(text))).first->second;
+}
+
+void Blend(uint32_t& pixel, uint32_t colour, unsigned alpha) {
+    if (alpha == 255) {
+        pixel = colour;
+        return;
+    }
+    const unsigned rest = 255 - alpha;
+    auto channel = [&](int shift) {
+        const unsigned over = (colour >> shift) & 0xFF;
+        const unsigned under = (pixel >> shift) & 0xFF;
+        return ((over * alpha + under * rest + 127) / 255) << shift;
+    };
+    pixel = channel(16) | channel(8) | channel(0);
+}
+
+void FillPixels(const gdi::Canvas& canvas, RECT area, uint32_t colour) {
+    for (int y = area.top; y < area.bottom; ++y) {
+        uint32_t* row = canvas.pixels + size_t(y) * size_t(canvas.pitch);
+        std::fill(row + area.left, row + area.right, colour);
+    }
+}
+
+// Draws one shown line with its top-left at logical (x, y), within `clip` (pixel coordinates).
+void DrawLine(const gdi::Canvas& canvas, const gdi::DeviceContext& context, const Font& font, const Line& line,
+              int x, int y, const RECT& clip) {
+    const int width = WidthOf(font, line.shown);
+    const int px = x + canvas.origin.x;
+    const int py = y + canvas.origin.y;
+    if (context.bkMode == OPAQUE) {
+        RECT box = gdi::Intersect(RECT{px, py, px + width, py + font.metrics.height}, clip);
+        FillPixels(canvas, box, gdi::ToPixel(context.bkColour));
+    }
+    const uint32_t colour = gdi::ToPixel(context.textColour);
+    if (font.ttf != nullptr && !line.shown.empty()) {
+        const Mask& mask = MaskOf(font.ttf, line.shown);
+        const RECT area = gdi::Intersect(RECT{px, py, px + mask.width, py + mask.height}, clip);
+        for (int row = area.top; row < area.bottom; ++row) {
+            const uint8_t* alpha = &mask.alpha[size_t(row - py) * size_t(mask.width)];
+            uint32_t* pixels = canvas.pixels + size_t(row) * size_t(canvas.pitch);
+            for (int column = area.left; column < area.right; ++column) {
+                const unsigned a = alpha[column - px];
+                if (a != 0) Blend(pixels[column], colour, a);
+            }
+        }
+    }
+    // The access key's underline: one pixel below the base line, under the whole letter.
+    const int underlineY = py + std::min(font.metrics.ascent + 1, font.metrics.height - 1);
+    for (size_t index : line.underlined) {
+        const int from = px + WidthOf(font, line.shown.substr(0, index));
+        const int to = px + WidthOf(font, line.shown.substr(0, index + 1));
+        FillPixels(canvas, gdi::Intersect(RECT{from, underlineY, to, underlineY + 1}, clip), colour);
+    }
+}
+
+std::string TextOf(LPCSTR text, int count) {
+    return std::string(text, count < 0 ? std::strlen(text) : strnlen(text, size_t(count)));
+}
+
+}  // namespace
+
+// Single lines are placed in the rectangle as asked: left or centred across, and
+// with DT_VCENTER centred on the font's cell height. Without DT_SINGLELINE the
+// text breaks at its line feeds and stands from the top. The drawing is clipped
+// to the rectangle. Returns the height of the text drawn, or 0 on failure.
+int DrawTextA(HDC dc, LPCSTR text, int count, RECT* rect, UINT format) {
+    const gdi::DeviceContext* context = gdi::FindDC(dc);
+    gdi::Canvas canvas;
+    if (context == nullptr || text == nullptr || rect == nullptr || !gdi::CanvasOf(dc, canvas)) return 0;
+    const Font font = FontOf(*context);
+    const int lineHeight = font.metrics.height;
+    const bool singleLine = (format & DT_SINGLELINE) != 0;
+    const std::vector<std::string> lines = SplitLines(TextOf(text, count), singleLine);
+    const RECT clip = gdi::ToClippedPixels(canvas, *rect);
+
+    int top = rect->top;
+    if (singleLine && (format & DT_VCENTER) != 0) top = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line line = Shown(lines[i], (format & DT_NOPREFIX) == 0);
+        int left = rect->left;
+        if ((format & DT_CENTER) != 0) left = rect->left + (rect->right - rect->left - WidthOf(font, line.shown)) / 2;
+        if (canvas.pixels != nullptr) DrawLine(canvas, *context, font, line, left, top + int(i) * lineHeight, clip);
+    }
+    return top - rect->top + int(lines.size()) * lineHeight;
+}
+
+BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
+    const gdi::DeviceContext* context = gdi::FindDC(dc);
+    gdi::Canvas canvas;
+    if (context == nullptr || text == nullptr || count < 0 || !gdi::CanvasOf(dc, canvas)) return FALSE;
+    const Line line = Shown(TextOf(text, count), false);
+    if (canvas.pixels != nullptr) DrawLine(canvas, *context, FontOf(*context), line, x, y, canvas.clip);
+    return TRUE;
+}
+
+BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, SIZE* size) {
+    const gdi::DeviceContext* context = gdi::FindDC(dc);
+    if (context == nullptr || text == nullptr || count < 0 || size == nullptr) return FALSE;
+    const Font font = FontOf(*context);
+    size->cx = WidthOf(font, TextOf(text, count));
+    size->cy = font.metrics.height;
+    return TRUE;
+}
+
+BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics) {
+    const gdi::DeviceContext* context = gdi::FindDC(dc);
+    if (context == nullptr || metrics == nullptr) return FALSE;
+    const gdi::FontMetrics m = FontOf(*context).metrics;
+    metrics->tmHeight = m.height;
+    metrics->tmAscent = m.ascent;
+    metrics->tmDescent = m.descent;
+    metrics->tmInternalLeading = m.internalLeading;
+    metrics->tmExternalLeading = m.externalLeading;
+    metrics->tmAveCharWidth = m.aveCharWidth;
+    metrics->tmMaxCharWidth = m.maxCharWidth;
+    metrics->tmWeight = m.weight;
+    return TRUE;
+}
