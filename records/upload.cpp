@@ -1,0 +1,106 @@
+// The upload URL with its two check numbers, and the integrity value that keeps
+// a shown time from being edited in memory before it is uploaded.
+#include "records/upload.h"
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+
+#include "records/replacefile.h"
+#include "resources/addresses.h"
+
+namespace {
+
+// Computed in 64 bits and kept to the low 32, as the server does, so that even a
+// time far outside 0 to 999 cannot overflow.
+int low32(long long value) {
+    return static_cast<int>(static_cast<unsigned int>(value));
+}
+
+bool unreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           c == '-' || c == '.' || c == '_' || c == '~';
+}
+
+// Every byte outside the unreserved set as %XX, so that a space, & or # reaches
+// the server as part of the name instead of ending it.
+std::string percentencode(const char* text) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; c++) {
+        if (unreserved(*c)) {
+            encoded += static_cast<char>(*c);
+        } else {
+            encoded += '%';
+            encoded += digits[*c >> 4];
+            encoded += digits[*c & 15];
+        }
+    }
+    return encoded;
+}
+
+// Chosen once per process, so the value cannot be worked out from the program
+// alone and a stored value from another run is no use either.
+unsigned int processsecret() {
+    static const unsigned int secret = [] {
+        unsigned int chosen = 0;
+        try {
+            std::random_device device;
+            chosen = device();
+        } catch (...) {
+        }
+        chosen ^= static_cast<unsigned int>(
+            std::chrono::steady_clock::now().time_since_epoch().count());
+        return chosen;
+    }();
+    return secret;
+}
+
+// A bijective mix of 32 bits: different times always give different values.
+unsigned int mix(unsigned int x) {
+    x ^= x >> 16;
+    x *= 0x85EBCA6Bu;
+    x ^= x >> 13;
+    x *= 0xC2B2AE35u;
+    x ^= x >> 16;
+    return x;
+}
+
+}  // namespace
+
+int uploadvaluea(int disptime, int level) {
+    long long t = disptime;
+    return low32(3 * (1500 - t) * (1500 - t) + level + 4);
+}
+
+int uploadvalueb(const char* name, int disptime, int level) {
+    long long sum = 0;
+    for (const char* c = name; *c; c++) {
+        long long byte = static_cast<signed char>(*c);
+        sum += (byte - 64) * (byte - 59);
+    }
+    // The remainder truncates like the division: it takes the sign of the dividend.
+    int remainder = (static_cast<signed char>(name[0]) - 64) % 7;
+    long long l = level;
+    return low32(sum + (l + 3) * (l + 1) + (remainder + 1) * static_cast<long long>(disptime));
+}
+
+std::string uploadurl(const char* name, int disptime, int level) {
+    char numbers[64];
+    snprintf(numbers, sizeof numbers, "&a=%i&b=%i", uploadvaluea(disptime, level),
+             uploadvalueb(name, disptime, level));
+    return "http://" UPLOADHOST "/cgi-bin/uploadtime.cgi?name=" + percentencode(name) + numbers;
+}
+
+void saveurl(const std::string& url) {
+    // A copy of the URL for the player's own record; the upload goes on without it.
+    replacefile("lasturl.txt", url);
+}
+
+int maketimecheck(unsigned int disptime) {
+    return static_cast<int>(mix(disptime ^ processsecret()) + processsecret());
+}
+
+bool timecheckmatches(unsigned int disptime, int check) {
+    return maketimecheck(disptime) == check;
+}
