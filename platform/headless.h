@@ -64,5 +64,8 @@ std::vector<HWND> TopLevelWindows();             // in creation order, visible o
 HWND FindWindowByTitle(const std::string& title);  // the first top-level window with this title
 std::vector<std::string> ShellRequests();        // every file or URL handed to the shell, in order
 void SetHelpHandlerAvailable(bool available);     // whether HtmlHelpA finds a handler (default: false)
+// Whether a quit message is waiting (RunUntilIdle stops at one and leaves it
+// for the program's own loop), and its exit code.
+bool QuitPosted(int* exitCode = nullptr);
 
 }  // namespace headless

@@ -658,6 +658,43 @@ HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR verb, LPCSTR file, LPCSTR parameters, 
 HWND HtmlHelpA(HWND caller, LPCSTR file, UINT command, UINT_PTR data);
 
 // ---------------------------------------------------------------------------
+// Window data, walking the tree and key state (used by the built-in controls
+// and dialogs; the game does not need them)
+// ---------------------------------------------------------------------------
+typedef intptr_t LONG_PTR;
+typedef short SHORT;
+
+#define GWL_STYLE (-16)
+#define GWL_EXSTYLE (-20)
+#define GWLP_ID (-12)
+#define GWLP_USERDATA (-21)
+LONG_PTR GetWindowLongPtrA(HWND hwnd, int index);  // 0 for a stale handle or unknown index
+LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value);  // returns the previous value
+
+// Siblings run in creation order: GW_CHILD is the first child created, GW_HWNDNEXT
+// the sibling created after this one. GW_OWNER is the owner of a top-level window.
+#define GW_HWNDNEXT 2
+#define GW_HWNDPREV 3
+#define GW_OWNER 4
+#define GW_CHILD 5
+HWND GetWindow(HWND hwnd, UINT relation);
+BOOL IsChild(HWND parent, HWND hwnd);  // hwnd is a descendant of parent
+HWND SetActiveWindow(HWND hwnd);
+
+// WM_ACTIVATE wParam.
+#define WA_INACTIVE 0
+#define WA_ACTIVE 1
+
+// The state of a key as of the message last taken from the queue: the high bit
+// (negative result) while it is held. Knows VK_SHIFT, VK_CONTROL and VK_MENU.
+SHORT GetKeyState(int vk);
+
+// Key messages: lParam bit 29 is set while Alt is held. TranslateMessage makes
+// WM_CHAR from WM_KEYDOWN for printable characters and for Backspace (8), Tab
+// (9), Enter (13) and Escape (27); Alt combinations make WM_SYSCHAR instead.
+#define KF_ALTDOWN_BIT (1L << 29)
+
+// ---------------------------------------------------------------------------
 // Program entry
 // ---------------------------------------------------------------------------
 // The program defines WinMain; main() starts a backend and calls it.

@@ -1,0 +1,42 @@
+// What the window core asks of the thing that shows its windows: the desktop
+// (SDL2) or the headless stand-in used by tests.
+#pragma once
+
+#include <string>
+
+#include "platform/core/core.h"
+
+namespace core {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // A top-level window appeared, changed or went away. The core keeps the
+    // pixels; the backend shows them.
+    virtual void TopLevelCreated(Window& w) = 0;
+    virtual void TopLevelDestroyed(Window& w) = 0;
+    virtual void TopLevelShown(Window& w, bool shown) = 0;
+    virtual void TopLevelPlaced(Window& w) = 0;   // moved or resized
+    virtual void TopLevelTitled(Window& w) = 0;
+    virtual void TopLevelActivated(Window& w) = 0;
+    // Shows what changed in the window's pixels since the last present.
+    virtual void Present(Window& w, RECT dirty) = 0;
+
+    // Moves the desktop's pending events into the core's raw input. Cheap to
+    // call often: a backend may pump the desktop less often than it is asked.
+    virtual void Pump(bool force) = 0;
+    // Nothing to do: wait for input for at most `timeoutMs` (-1: for ever).
+    virtual void Wait(long timeoutMs) = 0;
+
+    virtual RECT Screen() = 0;
+    // Hands a URL or file to the desktop; false when nothing could take it.
+    virtual bool OpenURL(const std::string& url) = 0;
+    virtual bool HelpHandlerAvailable() = 0;
+    virtual bool OpenHelpFile(const std::string& file) = 0;
+};
+
+Backend* CurrentBackend();  // nullptr before a backend starts
+void SetBackend(Backend* backend);
+
+}  // namespace core

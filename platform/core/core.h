@@ -1,0 +1,200 @@
+// The window core's own shared state: the window tree, the class registry, the
+// message queue and the active backend. Only files under core/ include this.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace core {
+
+struct WindowClass {
+    std::string name;
+    WNDPROC proc = nullptr;
+    UINT style = 0;
+    HBRUSH background = nullptr;
+    HICON iconSm = nullptr;
+};
+
+// The pixels of a top-level window: the frame (menu bar) at the top, then the
+// client area. Shared with device contexts, so a context made before a resize
+// still points at live memory until it is released.
+struct Pixels {
+    std::vector<uint32_t> data;
+    int width = 0;
+    int height = 0;
+};
+
+struct Window {
+    HWND handle = nullptr;
+    std::shared_ptr<WindowClass> cls;
+    std::string title;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    int id = 0;                  // control id of a child
+    LONG_PTR userData = 0;
+    HWND parent = nullptr;       // a child's parent
+    HWND owner = nullptr;        // a top-level window's owner
+    std::vector<HWND> children;  // creation order; later ones lie on top
+    RECT rect{};                 // window rectangle: screen (top-level) or parent's client (child)
+    int frameTop = 0;            // menu bar height of a top-level window
+    HMENU menu = nullptr;        // menu bar of a top-level window
+    bool destroying = false;
+
+    // Painting: the part of the client area that needs a repaint (bounding box).
+    RECT update{};
+    bool hasUpdate = false;
+    bool updateErase = false;
+
+    // Top-level windows only.
+    std::shared_ptr<Pixels> pixels;
+    RECT dirty{};                // surface area changed since the last present
+    bool frameDirty = false;     // the menu bar needs drawing
+    HWND lastFocus = nullptr;    // the child that had focus when this window was last active
+    void* backendData = nullptr;
+
+    bool IsChild() const { return (style & WS_CHILD) != 0; }
+    bool Visible() const { return (style & WS_VISIBLE) != 0; }
+    bool Enabled() const { return (style & WS_DISABLED) == 0; }
+    int Width() const { return rect.right - rect.left; }
+    int Height() const { return rect.bottom - rect.top; }
+    int ClientWidth() const { return Width(); }
+    int ClientHeight() const { return Height() - frameTop > 0 ? Height() - frameTop : 0; }
+};
+
+// ---------------------------------------------------------------------------
+// Window registry (registry.cpp)
+// ---------------------------------------------------------------------------
+Window* Find(HWND hwnd);  // nullptr for a stale or unknown handle
+HWND NewHandle();         // never the same twice in the life of the process
+Window& AddWindow(std::unique_ptr<Window> window);
+void RemoveWindow(HWND hwnd);
+std::shared_ptr<WindowClass> FindClass(const char* name);
+const std::vector<HWND>& TopLevels();  // z-order, bottom first
+void RaiseTopLevel(HWND hwnd);
+HWND Desktop();
+RECT ScreenRect();
+// Drops every window, class, message, timer and menu, then registers the
+// built-in classes again. With `destroyWindows` the remaining windows are
+// destroyed properly first (their procedures see WM_DESTROY).
+void ResetAll(bool destroyWindows);
+std::string ClassKey(const char* name);
+
+// ---------------------------------------------------------------------------
+// Window tree helpers (window_tree.cpp, geometry.cpp)
+// ---------------------------------------------------------------------------
+Window* TopLevelOf(Window* w);
+POINT ClientOriginOnSurface(const Window* w);  // where client (0, 0) lies on its top-level's surface
+POINT ClientOriginOnScreen(const Window* w);
+bool IsShownOnScreen(const Window* w);         // it and every ancestor visible
+bool IsInputEnabled(const Window* w);          // it and its top-level window enabled
+HWND ChildAt(HWND top, POINT surface);         // deepest visible, enabled window at a surface point
+HWND TopLevelAt(POINT screen);                 // topmost visible top-level window at a screen point
+void SetWindowRect(Window* w, RECT rect, bool repaint);
+void ShowTopLevel(Window* w, bool show, bool activate);
+
+// ---------------------------------------------------------------------------
+// Focus and activation (focus.cpp)
+// ---------------------------------------------------------------------------
+void Activate(HWND top);  // makes a top-level window the active one
+HWND ActiveWindow();
+HWND FocusWindow();
+void WindowGoing(Window* w);  // focus and activation leave a window being destroyed or hidden
+void ResetFocus();
+
+// ---------------------------------------------------------------------------
+// Messages (message_queue.cpp)
+// ---------------------------------------------------------------------------
+LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void PostFront(const MSG& msg);
+void PurgeMessagesFor(HWND hwnd);
+bool QuitPending(int* code);
+void PresentChanges();  // draws pending menu bars and presents what changed
+void ResetQueue();
+bool HasPostedMessages();
+
+// ---------------------------------------------------------------------------
+// Raw input, routed when the message loop takes it (input.cpp)
+// ---------------------------------------------------------------------------
+struct RawInput {
+    enum Kind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Text, Close, Quit };
+    explicit RawInput(Kind k) : kind(k) {}
+    Kind kind;
+    HWND top = nullptr;   // mouse: the top-level window the pointer is over; Close: the window
+    POINT at{};           // mouse: surface coordinates of `top`
+    POINT screen{};       // mouse without `top`: the screen point, routed when taken
+    int button = 0;       // 0 left, 1 right, 2 middle
+    DWORD keys = 0;       // MK_* flags of the event
+    WORD vk = 0;
+    BYTE mods = 0;        // FSHIFT, FCONTROL, FALT
+    std::string text;     // Text; or the characters a key press typed
+};
+void QueueInput(RawInput input);
+bool HasInput();
+RawInput* LastQueuedInput();
+// Routes the oldest raw input; true when it produced a message into the queue.
+bool RouteOneInput();
+void ResetInput();
+// The text typed by the key press that produced this message, if the backend knew it.
+const std::string* KeyText(const MSG& msg);
+
+// ---------------------------------------------------------------------------
+// Timers (timers.cpp)
+// ---------------------------------------------------------------------------
+bool TakeDueTimer(MSG* msg, HWND filter, bool remove);
+// Milliseconds until the next timer falls due; -1 when there is none.
+long MillisecondsToNextTimer();
+void KillTimersOf(HWND hwnd);
+void ResetTimers();
+
+// ---------------------------------------------------------------------------
+// Painting (painting.cpp)
+// ---------------------------------------------------------------------------
+void Invalidate(Window* w, const RECT* clientRect, bool erase);
+// Invalidates what a window's rectangle covers in its parent (or, for a
+// top-level window, what it covers of the windows beneath).
+void InvalidateExposed(Window* w, RECT rectInParent);
+void ClearUpdate(Window* w);
+bool NextPaint(MSG* msg, HWND filter);
+void ResizeSurface(Window* top);
+void MarkDirty(Window* top, RECT surfaceRect);
+void MarkFrameDirty(Window* top);
+bool AnythingToPresent();
+void PresentDone();
+RECT SurfaceClipOf(Window* w);  // where a window's client area shows on its surface
+void PaintAllNow();  // every pending paint, parents first (for UpdateWindow of a tree and tests)
+int PendingPaints();
+void ResetPainting();
+
+// ---------------------------------------------------------------------------
+// Menus (menus.cpp, menu_bar.cpp, menu_tracking.cpp)
+// ---------------------------------------------------------------------------
+bool IsMenuHandle(HMENU menu);
+int MenuBarHeight(HMENU menu, int width);   // 0 without a menu
+void DrawMenuBarInto(Window* top);
+bool MenuActive();
+// Takes raw input while a menu is open; true when the menu consumed it.
+bool MenuTakesInput(const RawInput& input);
+// The bar item at a surface point of a top-level window, or -1.
+int MenuBarItemAt(Window* top, POINT surface);
+void MenuBarClicked(Window* top, int item);
+void StartKeyboardMenu(HWND top, int mnemonic);  // mnemonic 0: just highlight the bar
+void CloseMenus();
+void MenuOwnerGoing(HWND hwnd);
+void ResetMenus();
+void RegisterMenuPopupClass();
+
+// ---------------------------------------------------------------------------
+// Key state (input.cpp)
+// ---------------------------------------------------------------------------
+BYTE CurrentMods();
+char CharOfKey(WORD vk, BYTE mods);  // the character a key types on a US keyboard, or 0
+bool TakeAltTap();  // true once after Alt was pressed and released alone
+
+}  // namespace core

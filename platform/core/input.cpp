@@ -1,0 +1,252 @@
+// Raw input from the backend, and its routing to windows as messages. Routing
+// happens when a message loop takes the input, against the windows as they are
+// at that moment.
+#include "platform/core/backend.h"
+#include "platform/core/core.h"
+
+namespace core {
+namespace {
+
+std::deque<RawInput> raw;
+BYTE mods = 0;         // FSHIFT, FCONTROL, FALT as of the last input routed
+bool altTap = false;   // Alt went down and nothing else happened since
+
+struct TypedKey {
+    HWND hwnd = nullptr;
+    WPARAM vk = 0;
+    std::string text;
+} lastKey;
+
+const LPARAM kKeyUpBits = (1L << 30) | (1L << 31);
+
+int ButtonBit(int button) {
+    switch (button) {
+    case 1: return MK_RBUTTON;
+    case 2: return MK_MBUTTON;
+    default: return MK_LBUTTON;
+    }
+}
+
+UINT ButtonMessage(int button, bool down) {
+    switch (button) {
+    case 1: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    case 2: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    default: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    }
+}
+
+BYTE ModsOfKeys(DWORD keys) {
+    BYTE m = static_cast<BYTE>(mods & FALT);
+    if (keys & MK_SHIFT) m |= FSHIFT;
+    if (keys & MK_CONTROL) m |= FCONTROL;
+    return m;
+}
+
+// The keys that are themselves modifiers change the state they report.
+BYTE ModsOfKey(const RawInput& in) {
+    BYTE m = in.mods;
+    BYTE own = in.vk == VK_SHIFT ? FSHIFT : in.vk == VK_CONTROL ? FCONTROL : in.vk == VK_MENU ? FALT : 0;
+    if (in.kind == RawInput::KeyDown) m |= own;
+    if (in.kind == RawInput::KeyUp) m &= static_cast<BYTE>(~own);
+    return m;
+}
+
+// Keys go to the focused window; with none, to the active window.
+HWND KeyTarget() {
+    HWND target = FocusWindow();
+    if (target == nullptr) target = ActiveWindow();
+    Window* w = Find(target);
+    if (w == nullptr || !IsInputEnabled(w) || !IsShownOnScreen(w)) return nullptr;
+    return target;
+}
+
+HWND FirstOpenTopLevel() {
+    HWND first = nullptr;
+    for (HWND hwnd : TopLevels()) {
+        Window* w = Find(hwnd);
+        if (w == nullptr || w->destroying || w->cls->name == "#menu") continue;
+        if (first == nullptr || reinterpret_cast<uintptr_t>(hwnd) < reinterpret_cast<uintptr_t>(first)) first = hwnd;
+    }
+    return first;
+}
+
+bool IsMouse(const RawInput& in) {
+    return in.kind == RawInput::MouseMove || in.kind == RawInput::MouseDown || in.kind == RawInput::MouseUp;
+}
+
+// Input injected by position finds its window when it is routed.
+void ResolveTopLevel(RawInput& in) {
+    if (in.top != nullptr) return;
+    in.top = TopLevelAt(in.screen);
+    if (Window* t = Find(in.top)) in.at = POINT{in.screen.x - t->rect.left, in.screen.y - t->rect.top};
+}
+
+bool RouteMouse(const RawInput& in) {
+    Window* top = Find(in.top);
+    if (top == nullptr || !top->Visible() || top->destroying) return false;
+    mods = ModsOfKeys(in.keys);
+    if (in.kind == RawInput::MouseDown) altTap = false;
+    if (!top->Enabled()) return false;  // the owner of a modal dialog
+    if (in.at.y < top->frameTop) {
+        if (in.kind == RawInput::MouseDown && in.button == 0) {
+            Activate(top->handle);
+            int item = MenuBarItemAt(top, in.at);
+            if (item >= 0) MenuBarClicked(top, item);
+        }
+        return false;
+    }
+    if (in.kind == RawInput::MouseDown && top->handle != ActiveWindow()) {
+        Activate(top->handle);
+        if (Find(in.top) == nullptr) return false;
+    }
+    HWND target = ChildAt(in.top, in.at);
+    Window* w = Find(target);
+    if (w == nullptr) return false;
+    POINT origin = ClientOriginOnSurface(w);
+    LPARAM where = MAKELPARAM(in.at.x - origin.x, in.at.y - origin.y);
+    DWORD keys = in.keys;
+    UINT message = WM_MOUSEMOVE;
+    if (in.kind == RawInput::MouseDown) {
+        keys |= ButtonBit(in.button);
+        message = ButtonMessage(in.button, true);
+    } else if (in.kind == RawInput::MouseUp) {
+        keys &= ~static_cast<DWORD>(ButtonBit(in.button));
+        message = ButtonMessage(in.button, false);
+    }
+    Post(target, message, keys, where);
+    return true;
+}
+
+bool RouteKey(const RawInput& in) {
+    bool down = in.kind == RawInput::KeyDown;
+    mods = ModsOfKey(in);
+    if (down) altTap = in.vk == VK_MENU;
+    HWND target = KeyTarget();
+    if (target == nullptr) return false;
+    bool alt = (mods & FALT) != 0;
+    bool sys = alt || in.vk == VK_F10 || in.vk == VK_MENU;
+    UINT message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+    LPARAM flags = 1 | (alt ? KF_ALTDOWN_BIT : 0) | (down ? 0 : kKeyUpBits);
+    if (down) lastKey = TypedKey{target, in.vk, in.text};
+    Post(target, message, in.vk, flags);
+    return true;
+}
+
+bool RouteText(const RawInput& in) {
+    HWND target = KeyTarget();
+    if (target == nullptr) return false;
+    for (unsigned char c : in.text) Post(target, WM_CHAR, c, 1);
+    return !in.text.empty();
+}
+
+}  // namespace
+
+char CharOfKey(WORD vk, BYTE keyMods) {
+    bool shift = (keyMods & FSHIFT) != 0;
+    bool control = (keyMods & FCONTROL) != 0;
+    if (vk >= 'A' && vk <= 'Z') {
+        if (control) return static_cast<char>(vk - 'A' + 1);
+        return static_cast<char>(shift ? vk : vk - 'A' + 'a');
+    }
+    if (control) return 0;
+    if (vk >= '0' && vk <= '9') return shift ? ")!@#$%^&*("[vk - '0'] : static_cast<char>(vk);
+    switch (vk) {
+    case VK_SPACE: return ' ';
+    case VK_BACK: return 8;
+    case VK_TAB: return 9;
+    case VK_RETURN: return 13;
+    case VK_ESCAPE: return 27;
+    default: return 0;
+    }
+}
+
+void QueueInput(RawInput input) { raw.push_back(std::move(input)); }
+
+bool HasInput() { return !raw.empty(); }
+
+RawInput* LastQueuedInput() { return raw.empty() ? nullptr : &raw.back(); }
+
+bool RouteOneInput() {
+    if (raw.empty()) return false;
+    RawInput in = std::move(raw.front());
+    raw.pop_front();
+    if (in.kind == RawInput::Quit) {
+        HWND first = FirstOpenTopLevel();
+        if (first == nullptr) return false;
+        Post(first, WM_CLOSE, 0, 0);
+        return true;
+    }
+    if (IsMouse(in)) ResolveTopLevel(in);
+    if (MenuActive() && MenuTakesInput(in)) return false;
+    switch (in.kind) {
+    case RawInput::MouseMove:
+    case RawInput::MouseDown:
+    case RawInput::MouseUp:
+        return RouteMouse(in);
+    case RawInput::KeyDown:
+    case RawInput::KeyUp:
+        return RouteKey(in);
+    case RawInput::Text:
+        return RouteText(in);
+    case RawInput::Close: {
+        Window* w = Find(in.top);
+        if (w == nullptr || w->destroying || !w->Enabled()) return false;
+        Post(in.top, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void ResetInput() {
+    raw.clear();
+    mods = 0;
+    altTap = false;
+    lastKey = TypedKey{};
+}
+
+const std::string* KeyText(const MSG& msg) {
+    if (msg.hwnd != lastKey.hwnd || msg.wParam != lastKey.vk || lastKey.text.empty()) return nullptr;
+    return &lastKey.text;
+}
+
+BYTE CurrentMods() { return mods; }
+
+bool TakeAltTap() {
+    bool tap = altTap;
+    altTap = false;
+    return tap;
+}
+
+}  // namespace core
+
+SHORT GetKeyState(int vk) {
+    BYTE m = core::CurrentMods();
+    bool down = (vk == VK_SHIFT && (m & FSHIFT)) || (vk == VK_CONTROL && (m & FCONTROL)) ||
+                (vk == VK_MENU && (m & FALT));
+    return down ? static_cast<SHORT>(0x8000) : 0;
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+    if (msg == nullptr || core::Find(msg->hwnd) == nullptr) return FALSE;
+    if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return FALSE;
+    bool alt = (msg->lParam & KF_ALTDOWN_BIT) != 0;
+    std::string chars;
+    if (const std::string* typed = core::KeyText(*msg); typed != nullptr && !alt) {
+        chars = *typed;
+    } else {
+        BYTE keyMods = core::CurrentMods();
+        if (alt) keyMods &= static_cast<BYTE>(~(FCONTROL | FSHIFT));  // Alt+letter names a mnemonic
+        char c = core::CharOfKey(static_cast<WORD>(msg->wParam), keyMods);
+        if (c != 0) chars.push_back(c);
+    }
+    if (chars.empty()) return FALSE;
+    UINT message = alt ? WM_SYSCHAR : WM_CHAR;
+    // The characters come next, before anything posted earlier.
+    for (auto it = chars.rbegin(); it != chars.rend(); ++it) {
+        core::PostFront(MSG{msg->hwnd, message, static_cast<unsigned char>(*it), msg->lParam & ~core::kKeyUpBits,
+                            msg->time, msg->pt});
+    }
+    return TRUE;
+}
