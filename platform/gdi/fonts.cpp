@@ -103,15 +103,23 @@ int StyleOf(const FontFace& face) {
     return style;
 }
 
-// A cell height asks for the largest em whose font is no taller.
+// A cell height asks for the largest em whose font is no taller. The cell grows
+// with the em, so a binary search finds it in a few opened sizes.
 int EmForCellHeight(FontFace face, int cellHeight) {
-    for (int em = std::min(cellHeight, kLargestEm); em > 1; --em) {
-        face.emPixels = em;
+    int fits = 1;
+    int low = 2, high = std::min(cellHeight, kLargestEm);
+    while (low <= high) {
+        face.emPixels = low + (high - low) / 2;
         TTF_Font* font = OpenFace(face);
         if (font == nullptr) return std::max(1, cellHeight * 7 / 8);
-        if (TTF_FontHeight(font) <= cellHeight) return em;
+        if (TTF_FontHeight(font) <= cellHeight) {
+            fits = face.emPixels;
+            low = face.emPixels + 1;
+        } else {
+            high = face.emPixels - 1;
+        }
     }
-    return 1;
+    return fits;
 }
 
 int AverageLetterWidth(TTF_Font* font) {
