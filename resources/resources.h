@@ -25,6 +25,17 @@ enum {
 };
 #define IDD_AMBCHECKPROGDLG "ID_AMBCHECKPROGDLG"
 
+// Control ids of the dialogs. Text-only controls that nothing addresses carry NOID.
+enum {
+    NOID = 0xFFFF,
+    IDC_RESETSCORES = 701,  // best times: "Reset Scores"
+    IDC_TIME0 = 702,        // 702 to 704: the times of levels 0 to 2
+    IDC_NAME0 = 705,        // 705 to 707: the names of levels 0 to 2
+    IDC_PROGRESSBAR = 801,  // the bar the progress dialog creates for itself
+    IDC_NAMEEDIT = 1101,    // name entry: the name field
+    IDC_UPLOADCHECK = 1102, // name entry: the upload check box
+};
+
 // Command ids of the menu, the accelerators and the new-game button.
 enum {
     CMD_NEW = 200,

@@ -1,0 +1,55 @@
+#include "tools/contactsheet/picture.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <cstring>
+
+bool DecodeXpm(const char* const* xpm, Picture& picture) {
+    SDL_Surface* decoded = IMG_ReadXPMFromArray(const_cast<char**>(xpm));
+    if (decoded == nullptr) return false;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(decoded);
+    if (argb == nullptr) return false;
+    picture = Picture(argb->w, argb->h, 0);
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch);
+        std::memcpy(&picture.argb[size_t(y) * size_t(argb->w)], row, size_t(argb->w) * sizeof(uint32_t));
+    }
+    SDL_FreeSurface(argb);
+    return true;
+}
+
+bool SavePng(const Picture& picture, const std::string& path) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(picture.argb.data()), picture.width, picture.height, 32,
+        picture.width * int(sizeof(uint32_t)), SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) return false;
+    bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+static uint32_t checker(int x, int y) {
+    return ((x / 4 + y / 4) % 2 == 0) ? 0xFFC0C0C0u : 0xFFFFFFFFu;
+}
+
+void Paste(Picture& target, const Picture& source, int x, int y, int scale) {
+    for (int sy = 0; sy < source.height; ++sy) {
+        for (int sx = 0; sx < source.width; ++sx) {
+            uint32_t pixel = source.at(sx, sy);
+            for (int dy = 0; dy < scale; ++dy) {
+                for (int dx = 0; dx < scale; ++dx) {
+                    int tx = x + sx * scale + dx;
+                    int ty = y + sy * scale + dy;
+                    target.set(tx, ty, (pixel >> 24) == 0 ? checker(tx, ty) : pixel);
+                }
+            }
+        }
+    }
+}
+
+void FillRectangle(Picture& target, int x, int y, int width, int height, uint32_t pixel) {
+    for (int ty = y; ty < y + height; ++ty) {
+        for (int tx = x; tx < x + width; ++tx) target.set(tx, ty, pixel);
+    }
+}
