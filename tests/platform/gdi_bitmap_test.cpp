@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "gdi_canvas.h"
+#include "gdi_fixture.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "gdi_canvas.h"
+#include "gdi_fixture.h"
 
 using gdi_test::kInvalidColour;
 using gdi_test::PixelCanvas;

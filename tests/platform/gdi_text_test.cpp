@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "gdi_canvas.h"
+#include "gdi_fixture.h"
 #include "platform/gdi/fonts.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
