@@ -46,6 +46,9 @@ extern int upload;
 
 // From `level`: xblocks, yblocks and mines by the level table, then blocksize.
 void setstage();
+// The cell edge in pixels for a board of this size: 19, or 17 from 31 columns or
+// 21 rows up.
+int blocksizefor(int columns, int rows);
 // Lays `mines` mines at random in realblock, seeding rand() from GetTickCount().
 void initgrid();
 // Sets every entry of `block` to covered.

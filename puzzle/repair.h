@@ -12,8 +12,9 @@ extern int cancel;            // set by the progress dialog's Cancel; stops the 
 extern HWND progdlg;          // the progress dialog, while the repair runs
 
 // The four things the repair needs from its progress dialog. The game installs
-// the real dialog; tests install recorders. With no seam installed, nothing is
-// shown and pending events are dispatched with PeekMessageA/DispatchMessageA.
+// the real dialog; tests install recorders. With no seam installed, or for a
+// member left null, the operation does nothing. The seam is copied, so it may be
+// a temporary.
 struct RepairProgress {
     void (*open)();              // create and show the dialog (sets progdlg)
     void (*setbar)(int position);  // 0 to 100; repaint at once
