@@ -1,7 +1,6 @@
 #include "records/lines.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cstdarg>
 #include <climits>
 #include <cstdlib>
@@ -21,6 +20,20 @@ int readterminatedline(FILE* file, char* line, bool* missing) {
     return count;
 }
 
+// Converts the start of `line` as the %i conversion does (automatic base), with
+// the result kept inside the range of int. Returns false when no integer starts
+// there.
+bool parseinteger(const char* line, const char** end, int* value) {
+    char* stop;
+    long parsed = strtol(line, &stop, 0);
+    if (stop == line) return false;
+    if (parsed > INT_MAX) parsed = INT_MAX;
+    if (parsed < INT_MIN) parsed = INT_MIN;
+    *value = static_cast<int>(parsed);
+    *end = stop;
+    return true;
+}
+
 }  // namespace
 
 int readtextfield(FILE* file, char* field, int capacity) {
@@ -34,18 +47,6 @@ int readtextfield(FILE* file, char* field, int capacity) {
     memcpy(field, line, length);
     field[length] = 0;
     return count;
-}
-
-bool parseinteger(const char* line, const char** end, int* value) {
-    char* stop;
-    errno = 0;
-    long parsed = strtol(line, &stop, 0);
-    if (stop == line) return false;
-    if (parsed > INT_MAX) parsed = INT_MAX;
-    if (parsed < INT_MIN) parsed = INT_MIN;
-    *value = static_cast<int>(parsed);
-    *end = stop;
-    return true;
 }
 
 int readintegerfields(FILE* file, int* const targets[], int n) {

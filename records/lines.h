@@ -1,6 +1,6 @@
-// Reading and writing the fields of the two text files line by line. A field never grows
-// past its buffer, and a line that is missing because the file ended leaves its
-// field as it was, so a file cut short loads as far as it goes.
+// Reading and writing the fields of the two text files line by line. A field
+// never grows past its buffer, and a line that is missing because the file ended
+// leaves its field as it was, so a file cut short loads as far as it goes.
 #pragma once
 
 #include <cstdio>
@@ -23,10 +23,6 @@ int readintegerfields(FILE* file, int* const targets[], int n);
 // A header line "<word> <version>": returns the version when the line's first
 // word is exactly `word` (case-sensitive), otherwise 0.
 float readversionline(FILE* file, const char* word);
-
-// Converts `line` as the scanf %i conversion does, with the result kept inside
-// the range of int. Returns false when no integer starts there.
-bool parseinteger(const char* line, const char** end, int* value);
 
 // Appends one printf-formatted line to `text`.
 void appendline(std::string& text, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -95,6 +95,8 @@ struct LayoutCase {
     std::string bytes;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.label; }
+
 class BestTimesRoundTrip : public BestTimesFile, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(BestTimesRoundTrip, FileIsWrittenBackUnchanged) {
@@ -134,6 +136,8 @@ struct OddFileCase {
     float loadedver;
     std::function<void(Entries&)> changes;  // what the load changes in a table of "Before/5"
 };
+
+void PrintTo(const OddFileCase& c, std::ostream* out) { *out << c.label; }
 
 class OddBestTimesFiles : public BestTimesFile, public ::testing::WithParamInterface<OddFileCase> {};
 

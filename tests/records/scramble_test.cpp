@@ -20,6 +20,8 @@ struct HexCase {
     std::string hex;
 };
 
+void PrintTo(const HexCase& c, std::ostream* out) { *out << c.label; }
+
 class HexCodec : public ::testing::TestWithParam<HexCase> {};
 
 TEST_P(HexCodec, EncodesToTheStoredDigitsAndBack) {
@@ -96,6 +98,8 @@ struct CryptCase {
     std::string text;
     const char* key;
 };
+
+void PrintTo(const CryptCase& c, std::ostream* out) { *out << c.label; }
 
 class Encryption : public ::testing::TestWithParam<CryptCase> {};
 

@@ -118,6 +118,8 @@ struct RoundTripCase {
     SettingsState saved;
 };
 
+void PrintTo(const RoundTripCase& c, std::ostream* out) { *out << c.label; }
+
 class SettingsRoundTrip : public SettingsFile, public ::testing::WithParamInterface<RoundTripCase> {};
 
 TEST_P(SettingsRoundTrip, LoadRestoresEverySavedValue) {
@@ -148,6 +150,8 @@ struct AccountLineCase {
     const char* line;
 };
 
+void PrintTo(const AccountLineCase& c, std::ostream* out) { *out << c.label; }
+
 class AccountLine : public SettingsFile, public ::testing::WithParamInterface<AccountLineCase> {};
 
 TEST_P(AccountLine, OnlyAnEightCharacterCodeIsWritten) {
@@ -174,6 +178,8 @@ struct OldFileCase {
     std::string bytes;
     std::function<void(SettingsState&)> changes;  // what the load changes in before()
 };
+
+void PrintTo(const OldFileCase& c, std::ostream* out) { *out << c.label; }
 
 class OlderAndOddFiles : public SettingsFile, public ::testing::WithParamInterface<OldFileCase> {};
 
@@ -360,6 +366,8 @@ struct RecordCase {
     int tx, ty, tmines;
     const char* tourncode;
 };
+
+void PrintTo(const RecordCase& c, std::ostream* out) { *out << c.label; }
 
 class TournamentRecord : public ::testing::TestWithParam<RecordCase> {
 protected:

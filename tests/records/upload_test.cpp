@@ -19,6 +19,8 @@ struct UploadCase {
     int b;
 };
 
+void PrintTo(const UploadCase& c, std::ostream* out) { *out << c.label; }
+
 class UploadValues : public ::testing::TestWithParam<UploadCase> {};
 
 TEST_P(UploadValues, AAndBFromTheRawName) {
@@ -56,6 +58,8 @@ struct UrlCase {
     const char* name;
     const char* query;
 };
+
+void PrintTo(const UrlCase& c, std::ostream* out) { *out << c.label; }
 
 class UploadUrl : public ::testing::TestWithParam<UrlCase> {};
 
