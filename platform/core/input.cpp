@@ -3,6 +3,7 @@
 // at that moment.
 #include "platform/core/backend.h"
 #include "platform/core/core.h"
+#include "platform/core/menus.h"
 
 namespace core {
 namespace {
@@ -64,7 +65,7 @@ HWND FirstOpenTopLevel() {
     HWND first = nullptr;
     for (HWND hwnd : TopLevels()) {
         Window* w = Find(hwnd);
-        if (w == nullptr || w->destroying || w->cls->name == "#menu") continue;
+        if (w == nullptr || w->destroying || IsMenuPopup(*w)) continue;
         if (first == nullptr || reinterpret_cast<uintptr_t>(hwnd) < reinterpret_cast<uintptr_t>(first)) first = hwnd;
     }
     return first;

@@ -41,8 +41,11 @@ bool InRange(UINT message, UINT low, UINT high) {
 
 bool TakeMessage(MSG* out, HWND filter, UINT low, UINT high, bool remove) {
     if (!posted.empty() && TakePosted(out, filter, low, high, remove)) return true;
+    // Routing input may post messages of its own (a menu choice), so the
+    // queue is looked at again after each piece.
     while (HasInput()) {
-        if (RouteOneInput() && TakePosted(out, filter, low, high, remove)) return true;
+        RouteOneInput();
+        if (!posted.empty() && TakePosted(out, filter, low, high, remove)) return true;
     }
     if (quitPending && filter == nullptr) {
         *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(quitCode), 0, GetTickCount(), POINT{0, 0}};

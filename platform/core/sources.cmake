@@ -12,6 +12,8 @@ list(APPEND PLATFORM_CORE_SOURCES
   core/painting.cpp
   core/menus.cpp
   core/menu_bar.cpp
+  core/menu_popup.cpp
+  core/menu_tracking.cpp
   core/accelerators.cpp
   core/shell.cpp
   core/headless.cpp
