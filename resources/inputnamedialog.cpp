@@ -10,7 +10,7 @@ constexpr DialogItemTemplate items[] = {
     {WC_STATICA, "Enter your name:", NOID, CONTROL | SS_LEFT, 20, 5, 60, 16},
     {WC_EDITA, "", IDC_NAMEEDIT, CONTROL | ES_LEFT | WS_BORDER | WS_TABSTOP, 20, 15, 60, 12},
     {WC_BUTTONA, "OK", IDOK, CONTROL | BS_DEFPUSHBUTTON | WS_TABSTOP, 35, 32, 30, 12},
-    {WC_BUTTONA, "Send to Pixelsifter World Best Times", IDC_UPLOADCHECK, CONTROL | BS_AUTOCHECKBOX | WS_TABSTOP, 10, 47, 110, 12},
+    {WC_BUTTONA, "Send to Pixelsifter Best Times", IDC_UPLOADCHECK, CONTROL | BS_AUTOCHECKBOX | WS_TABSTOP, 10, 47, 110, 12},
 };
 
 }  // namespace

@@ -2,9 +2,20 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <cstdio>
 #include <cstring>
 
+// The decoder trusts the array's header; refuse one that is plainly not a picture.
+static bool saneheader(const char* const* xpm) {
+    if (xpm == nullptr || xpm[0] == nullptr) return false;
+    int width = 0, height = 0, colours = 0, characters = 0;
+    if (std::sscanf(xpm[0], "%d %d %d %d", &width, &height, &colours, &characters) != 4) return false;
+    return width >= 1 && height >= 1 && width <= 4096 && height <= 4096 && colours >= 1 && characters >= 1 &&
+           characters <= 4;
+}
+
 bool DecodeXpm(const char* const* xpm, Picture& picture) {
+    if (!saneheader(xpm)) return false;
     SDL_Surface* decoded = IMG_ReadXPMFromArray(const_cast<char**>(xpm));
     if (decoded == nullptr) return false;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
