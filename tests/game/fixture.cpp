@@ -1,0 +1,194 @@
+#include "tests/game/fixture.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "puzzle/board.h"
+#include "puzzle/clues.h"
+#include "puzzle/newgame.h"
+#include "puzzle/repair.h"
+#include "records/besttimes.h"
+#include "records/settings.h"
+#include "resources/resources.h"
+#include "ui/dialogs.h"
+#include "ui/graphics.h"
+#include "ui/shell.h"
+#include "ui/windows.h"
+
+void resetgameglobals() {
+    std::memset(realblock, 0, sizeof realblock);
+    std::memset(block, 0, sizeof block);
+    level = 0;
+    xblocks = 10;
+    yblocks = 10;
+    mines = 10;
+    blocksize = 16;
+    playing = false;
+    minesleft = 0;
+    exactmines = false;
+    drawstate = 0;
+    starttime = 0;
+    disptime = 0;
+    acctime = 0;
+    timecheck = 0;
+    lastname[0] = '\0';
+    buttonswap = 0;
+    useqmarks = 0;
+    showhundredths = 0;
+    colourblanks = 0;
+    thickgrid = 0;
+    allowdragging = 1;
+    upload = 1;
+
+    customx = 10;
+    customy = 5;
+    custommines = 20;
+    tourncrypt[0] = tenddate[0] = acctcode[0] = '\0';
+    tbest = 0;
+    tx = ty = tmines = 0;
+    tourncode[0] = '\0';
+    resethiscores(hiscore);
+    loadedver = 0;
+
+    std::memset(&vclues, 0, sizeof vclues);
+    std::memset(&hclues, 0, sizeof hclues);
+    mainwnd = backwnd = gridwnd = viewwnd = gamewnd = nullptr;
+    statuswnd = timerwnd = mineswnd = gamebutton = nullptr;
+    menu = nullptr;
+    hinst = nullptr;
+
+    repairing = false;
+    deferredcommand = 0;
+    quitduringrepair = false;
+    quitcode = 0;
+    cancel = 0;
+    progdlg = nullptr;
+    setrepairprogress(nullptr);
+}
+
+void GameTest::SetUp() {
+    olddir = std::filesystem::current_path().string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "pixelsifter-game-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    workdir = pattern;
+    std::filesystem::current_path(workdir);  // the game opens its files by bare name
+    resetgameglobals();
+}
+
+void GameTest::TearDown() {
+    headless::ClearIdleSteps();
+    headless::Stop();
+    std::filesystem::current_path(olddir);
+    std::error_code ignored;
+    std::filesystem::remove_all(workdir, ignored);
+}
+
+void GameTest::start() {
+    HINSTANCE instance = headless::Start(&programresources);
+    ASSERT_NE(instance, nullptr);
+    ASSERT_TRUE(startprogram(instance, SW_SHOW));
+    run();
+}
+
+void GameTest::useboard(const std::vector<std::string>& rows) {
+    ASSERT_EQ((int)rows.size(), yblocks);
+    for (int y = 0; y < yblocks; y++) {
+        ASSERT_EQ((int)rows[y].size(), xblocks) << "row " << y;
+        for (int x = 0; x < xblocks; x++) realblock[x][y] = rows[y][x] == '#' ? 1 : 0;
+    }
+    DestroyWindow(backwnd);
+    startgame();
+    run();
+}
+
+void GameTest::run() {
+    HACCEL accelerators = LoadAcceleratorsA(hinst, MAKEINTRESOURCEA(IDA_ACCELERATORS));
+    headless::RunUntilIdle(mainwnd, accelerators);
+}
+
+std::string GameTest::settingsfile() const {
+    std::ifstream in("Pixelsifter.ini", std::ios::binary);
+    if (!in) return "";
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void GameTest::writefile(const std::string& name, const std::string& content) const {
+    std::ofstream out(name, std::ios::binary);
+    out << content;
+}
+
+POINT cellcentre(int x, int y) {
+    return POINT{x * blocksize + blocksize / 2, y * blocksize + blocksize / 2};
+}
+
+void clickcell(int x, int y, int button, DWORD keys) {
+    POINT p = cellcentre(x, y);
+    headless::Click(gamewnd, p.x, p.y, button, keys);
+    HACCEL accelerators = LoadAcceleratorsA(hinst, MAKEINTRESOURCEA(IDA_ACCELERATORS));
+    headless::RunUntilIdle(mainwnd, accelerators);
+}
+
+RECT placement(HWND hwnd) {
+    RECT r = {0, 0, 0, 0};
+    GetWindowRect(hwnd, &r);
+    POINT topleft = {r.left, r.top};
+    ScreenToClient(GetParent(hwnd), &topleft);
+    return RECT{topleft.x, topleft.y, topleft.x + (r.right - r.left), topleft.y + (r.bottom - r.top)};
+}
+
+int widthof(const RECT& r) { return r.right - r.left; }
+int heightof(const RECT& r) { return r.bottom - r.top; }
+
+RECT clientrect(HWND hwnd) {
+    RECT r = {0, 0, 0, 0};
+    GetClientRect(hwnd, &r);
+    return r;
+}
+
+HBITMAP currentface() {
+    return (HBITMAP)SendMessageA(gamebutton, BM_GETIMAGE, IMAGE_BITMAP, 0);
+}
+
+bool menuchecked(int id) {
+    return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED) != 0;
+}
+
+// Digit d is drawn at (1 + 13 d, 1), 13 x 23 pixels, from numpic.
+::testing::AssertionResult showsdigits(HWND display, int value) {
+    int digits[3] = {(value / 100) % 10, (value / 10) % 10, value % 10};
+    HDC memory = CreateCompatibleDC(nullptr);
+    for (int place = 0; place < 3; place++) {
+        HGDIOBJ previous = SelectObject(memory, numpic[digits[place]]);
+        for (int y = 0; y < 23; y++) {
+            for (int x = 0; x < 13; x++) {
+                COLORREF want = GetPixel(memory, x, y);
+                COLORREF shown = headless::Pixel(display, 1 + 13 * place + x, 1 + y);
+                if (want != shown) {
+                    SelectObject(memory, previous);
+                    DeleteDC(memory);
+                    return ::testing::AssertionFailure()
+                           << "digit " << place << " of " << value << " differs at (" << x << ", " << y << ")";
+                }
+            }
+        }
+        SelectObject(memory, previous);
+    }
+    DeleteDC(memory);
+    return ::testing::AssertionSuccess();
+}
+
+std::string cellstates() {
+    std::string text;
+    for (int y = 0; y < yblocks; y++) {
+        for (int x = 0; x < xblocks; x++) text += char('0' + block[x][y]);
+        text += '\n';
+    }
+    return text;
+}

@@ -1,0 +1,63 @@
+// A started game on the headless backend, in a fresh working directory of its own,
+// with every game global back at its value before the first game.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/platform.h"
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Start-up up to the first game on screen, painted.
+    void start();
+    // Replaces the board of the current level with `rows` ('#' a mine, '.' none,
+    // one text per row from the top) and builds a fresh game on it.
+    void useboard(const std::vector<std::string>& rows);
+    // Runs everything pending through the main window's accelerators.
+    void run();
+
+    // The settings file as written, or "" when there is none.
+    std::string settingsfile() const;
+    void writefile(const std::string& name, const std::string& content) const;
+
+    std::string workdir;
+    std::string olddir;
+};
+
+// Every game global at its value before the first game.
+void resetgameglobals();
+
+// Input on the board, by cell: a press (and release) at the centre of cell (x, y).
+void clickcell(int x, int y, int button = 0, DWORD keys = 0);
+POINT cellcentre(int x, int y);
+
+// Where a window stands in its parent's client area, and its size.
+RECT placement(HWND hwnd);
+int widthof(const RECT& r);
+int heightof(const RECT& r);
+RECT clientrect(HWND hwnd);
+
+// The face now on the new-game button.
+HBITMAP currentface();
+bool menuchecked(int id);
+
+// Whether the three digits shown by a counter or clock window are `value`,
+// compared pixel by pixel with the digit bitmaps.
+::testing::AssertionResult showsdigits(HWND display, int value);
+
+// The solution as rows ('#' a mine), and the cell states as rows of digits.
+std::string cellstates();
+
+// Colours.
+const COLORREF WHITE = RGB(255, 255, 255);
+const COLORREF DARKGREY = RGB(127, 127, 127);
+const COLORREF FACEGREY = RGB(212, 208, 200);
+const COLORREF RED = RGB(255, 0, 0);
+const COLORREF BLACK = RGB(0, 0, 0);
