@@ -1,0 +1,37 @@
+// The built-in window classes, one file each, and the few things they tell each
+// other.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace controls {
+
+inline DWORD StyleOf(HWND hwnd) {
+    return (DWORD)GetWindowLongPtrA(hwnd, GWL_STYLE);
+}
+
+// The dialog class: every dialog and message box is a window of it.
+constexpr const char* kDialogClass = "#dialog";
+
+// Each registers its class afresh and forgets the windows of the previous run.
+void RegisterButtonClass();
+void RegisterStaticClass();
+void RegisterEditClass();
+void RegisterProgressClass();
+void RegisterDialogClass();
+
+// The layer has no mouse capture, so a held button learns that the pointer went
+// away only when another window hears of it: every built-in window passes its
+// mouse messages here first.
+void NoteMouse(HWND hwnd, UINT message, WPARAM wParam);
+
+// A "button" window of the push-button kinds (plain or default, with a text or a
+// bitmap), as opposed to a check box or a window of another class.
+bool IsPushButton(HWND hwnd);
+
+// A control took the focus: its dialog, if it sits in one, remembers it for the
+// next activation and moves the default-button frame to it (push buttons) or
+// back to the dialog's default button (everything else).
+void NoteFocus(HWND control);
+
+}  // namespace controls

@@ -1,0 +1,383 @@
+// "edit": a single-line text field in a sunken white box with a blinking caret.
+// Typing inserts at the caret (replacing a selection); Backspace, Delete, Left,
+// Right, Home and End do what they say. Without ES_AUTOHSCROLL the field never
+// scrolls, so a character that would not fit is refused, as is one past the
+// length limit. Every change tells the parent with EN_CHANGE.
+#include <map>
+#include <string>
+
+#include "platform/controls/classes.h"
+#include "platform/controls/classic.h"
+
+using classic::Role;
+using controls::StyleOf;
+
+namespace {
+
+constexpr UINT_PTR kCaretTimer = 0xCA7;
+constexpr UINT kCaretBlinkMs = 530;
+constexpr int kInset = 3;  // the two-pixel sunken border and a pixel of margin
+constexpr int kCaretWidth = 1;
+constexpr size_t kMostText = 0x7FFFFFFE;
+
+struct EditState {
+    std::string text;
+    size_t caret = 0;   // where typing goes, and the moving end of the selection
+    size_t anchor = 0;  // the fixed end of the selection; equal to caret when none
+    size_t first = 0;   // the first character shown (only ever non-zero when scrolling)
+    size_t limit = 30000;
+    HFONT font = nullptr;
+    bool caretShown = false;
+
+    size_t SelectionStart() const { return anchor < caret ? anchor : caret; }
+    size_t SelectionEnd() const { return anchor < caret ? caret : anchor; }
+    bool HasSelection() const { return anchor != caret; }
+};
+
+std::map<HWND, EditState>& States() {
+    static std::map<HWND, EditState> states;
+    return states;
+}
+
+EditState* StateOf(HWND hwnd) {
+    auto found = States().find(hwnd);
+    return found == States().end() ? nullptr : &found->second;
+}
+
+int TextRoom(HWND hwnd) {
+    RECT client = classic::ClientRect(hwnd);
+    return client.right - client.left - 2 * kInset;
+}
+
+int Width(const EditState& state, size_t from, size_t to) {
+    if (to <= from) return 0;
+    return classic::TextExtent(state.font, state.text.substr(from, to - from)).cx;
+}
+
+// The most characters from `first` on that fit the field.
+size_t VisibleEnd(HWND hwnd, const EditState& state) {
+    int room = TextRoom(hwnd);
+    size_t end = state.first;
+    while (end < state.text.size() && Width(state, state.first, end + 1) <= room) ++end;
+    return end;
+}
+
+// Scrolls a scrolling field so that the caret is in view.
+void KeepCaretInView(HWND hwnd, EditState& state) {
+    if (!(StyleOf(hwnd) & ES_AUTOHSCROLL)) {
+        state.first = 0;
+        return;
+    }
+    if (state.caret < state.first) state.first = state.caret;
+    int room = TextRoom(hwnd) - kCaretWidth;
+    while (state.first < state.caret && Width(state, state.first, state.caret) > room) ++state.first;
+}
+
+bool Fits(HWND hwnd, const EditState& state, const std::string& text) {
+    if (text.size() > state.limit) return false;
+    if (StyleOf(hwnd) & ES_AUTOHSCROLL) return true;
+    return classic::TextExtent(state.font, text).cx + kCaretWidth <= TextRoom(hwnd);
+}
+
+void Redraw(HWND hwnd) {
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+// Shows the caret at once and starts its blink afresh, as after every keystroke.
+void RestartBlink(HWND hwnd, EditState& state) {
+    if (GetFocus() != hwnd) return;
+    state.caretShown = true;
+    SetTimer(hwnd, kCaretTimer, kCaretBlinkMs, nullptr);
+}
+
+// Hands the text to the window's own storage, so GetWindowTextA sees it too, and
+// tells the parent. The parent may destroy the field while it handles that.
+void Changed(HWND hwnd) {
+    EditState* state = StateOf(hwnd);
+    if (!state) return;
+    std::string text = state->text;
+    DefWindowProcA(hwnd, WM_SETTEXT, 0, (LPARAM)text.c_str());
+    KeepCaretInView(hwnd, *state);
+    RestartBlink(hwnd, *state);
+    Redraw(hwnd);
+    int id = GetDlgCtrlID(hwnd);
+    SendMessageA(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(id, EN_CHANGE), (LPARAM)hwnd);
+}
+
+void MoveCaret(HWND hwnd, EditState& state, size_t to) {
+    state.caret = to > state.text.size() ? state.text.size() : to;
+    state.anchor = state.caret;
+    KeepCaretInView(hwnd, state);
+    RestartBlink(hwnd, state);
+    Redraw(hwnd);
+}
+
+bool DeleteSelection(EditState& state) {
+    if (!state.HasSelection()) return false;
+    size_t start = state.SelectionStart();
+    state.text.erase(start, state.SelectionEnd() - start);
+    state.caret = state.anchor = start;
+    return true;
+}
+
+void Type(HWND hwnd, EditState& state, char c) {
+    std::string text = state.text;
+    size_t start = state.SelectionStart();
+    text.replace(start, state.SelectionEnd() - start, 1, c);
+    if (!Fits(hwnd, state, text)) return;
+    state.text = text;
+    state.caret = state.anchor = start + 1;
+    Changed(hwnd);
+}
+
+void KeyDown(HWND hwnd, EditState& state, WPARAM key) {
+    switch (key) {
+    case VK_LEFT:
+        MoveCaret(hwnd, state, state.HasSelection() ? state.SelectionStart() : state.caret > 0 ? state.caret - 1 : 0);
+        break;
+    case VK_RIGHT:
+        MoveCaret(hwnd, state, state.HasSelection() ? state.SelectionEnd() : state.caret + 1);
+        break;
+    case VK_HOME:
+        MoveCaret(hwnd, state, 0);
+        break;
+    case VK_END:
+        MoveCaret(hwnd, state, state.text.size());
+        break;
+    case VK_DELETE:
+        if (DeleteSelection(state)) {
+            Changed(hwnd);
+        } else if (state.caret < state.text.size()) {
+            state.text.erase(state.caret, 1);
+            Changed(hwnd);
+        }
+        break;
+    case VK_BACK:
+        if (DeleteSelection(state)) {
+            Changed(hwnd);
+        } else if (state.caret > 0) {
+            state.text.erase(--state.caret, 1);
+            state.anchor = state.caret;
+            Changed(hwnd);
+        }
+        break;
+    }
+}
+
+// The character boundary nearest to a point of the field.
+size_t BoundaryAt(HWND hwnd, const EditState& state, int x) {
+    size_t end = VisibleEnd(hwnd, state);
+    size_t best = state.first;
+    int bestDistance = -1;
+    for (size_t i = state.first; i <= end; ++i) {
+        int distance = kInset + Width(state, state.first, i) - x;
+        if (distance < 0) distance = -distance;
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+size_t Clamp(size_t value, size_t low, size_t high) {
+    return value < low ? low : value > high ? high : value;
+}
+
+void PaintText(HDC dc, HWND hwnd, const EditState& state, int top, bool enabled, bool focused) {
+    size_t end = VisibleEnd(hwnd, state);
+    // The selection shows only while typing goes to this field.
+    size_t selectionStart = focused ? Clamp(state.SelectionStart(), state.first, end) : end;
+    size_t selectionEnd = focused ? Clamp(state.SelectionEnd(), state.first, end) : end;
+    int lineHeight = classic::Metrics(state.font).tmHeight;
+
+    HGDIOBJ previousFont = SelectObject(dc, classic::FontOrDefault(state.font));
+    int previousMode = SetBkMode(dc, TRANSPARENT);
+    COLORREF previousColour = SetTextColor(dc, classic::Colour(Role::Text));
+    struct Run {
+        size_t from, to;
+        bool selected;
+    };
+    const Run runs[] = {{state.first, selectionStart, false}, {selectionStart, selectionEnd, true}, {selectionEnd, end, false}};
+    for (const Run& run : runs) {
+        if (run.to <= run.from) continue;
+        int x = kInset + Width(state, state.first, run.from);
+        if (run.selected) {
+            int right = kInset + Width(state, state.first, run.to);
+            classic::Fill(dc, classic::Rect(x, top, right, top + lineHeight), Role::Selection);
+        }
+        Role ink = !enabled ? Role::GrayText : run.selected ? Role::SelectionText : Role::Text;
+        SetTextColor(dc, classic::Colour(ink));
+        TextOutA(dc, x, top, state.text.c_str() + run.from, (int)(run.to - run.from));
+    }
+    SetTextColor(dc, previousColour);
+    SetBkMode(dc, previousMode);
+    SelectObject(dc, previousFont);
+
+    if (focused && state.caretShown && state.caret >= state.first) {
+        int x = kInset + Width(state, state.first, state.caret);
+        RECT client = classic::ClientRect(hwnd);
+        if (x > client.right - kInset - kCaretWidth) x = client.right - kInset - kCaretWidth;
+        classic::Fill(dc, classic::Rect(x, top, x + kCaretWidth, top + lineHeight), Role::Text);
+    }
+}
+
+void Paint(HWND hwnd, const EditState& state) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    if (dc) {
+        RECT client = classic::ClientRect(hwnd);
+        bool enabled = IsWindowEnabled(hwnd) != FALSE;
+        classic::SunkenEdge(dc, client);
+        classic::Fill(dc, classic::Deflate(client, 2), enabled ? Role::Window : Role::Face);
+        int lineHeight = classic::Metrics(state.font).tmHeight;
+        int top = (client.bottom - client.top - lineHeight) / 2;
+        if (top < kInset - 1) top = kInset - 1;
+        PaintText(dc, hwnd, state, top, enabled, GetFocus() == hwnd);
+    }
+    EndPaint(hwnd, &ps);
+}
+
+LRESULT EditWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CREATE) {
+        const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        EditState state;
+        if (create && create->lpszName) state.text = create->lpszName;
+        state.caret = state.anchor = state.text.size();
+        States()[hwnd] = state;
+        return 0;
+    }
+    EditState* state = StateOf(hwnd);
+    if (!state) return DefWindowProcA(hwnd, message, wParam, lParam);
+
+    switch (message) {
+    case WM_NCDESTROY:
+        KillTimer(hwnd, kCaretTimer);
+        States().erase(hwnd);
+        return 0;
+
+    case WM_PAINT:
+        Paint(hwnd, *state);
+        return 0;
+
+    case WM_ERASEBKGND:
+        return 1;  // painting covers every pixel
+
+    case WM_SETFOCUS:
+        RestartBlink(hwnd, *state);
+        Redraw(hwnd);
+        controls::NoteFocus(hwnd);
+        return 0;
+
+    case WM_KILLFOCUS:
+        KillTimer(hwnd, kCaretTimer);
+        state->caretShown = false;
+        Redraw(hwnd);
+        return 0;
+
+    case WM_TIMER:
+        if (wParam == kCaretTimer) {
+            state->caretShown = !state->caretShown;
+            Redraw(hwnd);
+        }
+        return 0;
+
+    case WM_LBUTTONDOWN:
+        controls::NoteMouse(hwnd, message, wParam);
+        if (GetFocus() != hwnd) SetFocus(hwnd);
+        if ((state = StateOf(hwnd)) != nullptr) MoveCaret(hwnd, *state, BoundaryAt(hwnd, *state, GET_X_LPARAM(lParam)));
+        return 0;
+
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+        controls::NoteMouse(hwnd, message, wParam);
+        return 0;
+
+    case WM_KEYDOWN:
+        KeyDown(hwnd, *state, wParam);
+        return 0;
+
+    case WM_CHAR: {
+        unsigned char c = (unsigned char)wParam;
+        // Control characters (Backspace, Tab, Enter, Escape) are keys, not text.
+        if (c >= 32 && c != 127) Type(hwnd, *state, (char)c);
+        return 0;
+    }
+
+    case WM_ENABLE:
+        Redraw(hwnd);
+        return 0;
+
+    case WM_SETTEXT:
+        state->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        state->caret = state->anchor = state->text.size();
+        state->first = 0;
+        Changed(hwnd);
+        return TRUE;
+
+    case WM_GETTEXT: {
+        if (wParam == 0 || !lParam) return 0;
+        char* buffer = reinterpret_cast<char*>(lParam);
+        size_t count = state->text.size() < wParam - 1 ? state->text.size() : wParam - 1;
+        state->text.copy(buffer, count);
+        buffer[count] = '\0';
+        return (LRESULT)count;
+    }
+
+    case WM_GETTEXTLENGTH:
+        return (LRESULT)state->text.size();
+
+    case WM_SETFONT:
+        state->font = (HFONT)wParam;
+        KeepCaretInView(hwnd, *state);
+        if (lParam) Redraw(hwnd);
+        return 0;
+
+    case WM_GETFONT:
+        return (LRESULT)state->font;
+
+    case EM_LIMITTEXT:
+        state->limit = wParam == 0 || wParam > kMostText ? kMostText : (size_t)wParam;
+        return 0;
+
+    case EM_SETSEL: {
+        long start = (long)(int)wParam;
+        long end = (long)(int)lParam;
+        size_t length = state->text.size();
+        if (start < 0) {
+            state->anchor = state->caret;  // -1 drops the selection where the caret is
+        } else {
+            state->anchor = (size_t)start > length ? length : (size_t)start;
+            state->caret = end < 0 || (size_t)end > length ? length : (size_t)end;
+        }
+        KeepCaretInView(hwnd, *state);
+        Redraw(hwnd);
+        return 0;
+    }
+
+    case EM_GETSEL: {
+        DWORD start = (DWORD)state->SelectionStart();
+        DWORD end = (DWORD)state->SelectionEnd();
+        if (wParam) *reinterpret_cast<DWORD*>(wParam) = start;
+        if (lParam) *reinterpret_cast<DWORD*>(lParam) = end;
+        return MAKELONG(start, end);
+    }
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+namespace controls {
+
+void RegisterEditClass() {
+    States().clear();
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = EditWindowProcedure;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = WC_EDITA;
+    RegisterClassExA(&wc);
+}
+
+}  // namespace controls

@@ -1,0 +1,97 @@
+// "static": a line of text on the dialog face, left-aligned or centred, at the
+// top of its rectangle. It takes no input; its text changes with WM_SETTEXT.
+#include <map>
+
+#include "platform/controls/classes.h"
+#include "platform/controls/classic.h"
+
+namespace {
+
+struct StaticState {
+    HFONT font = nullptr;
+};
+
+std::map<HWND, StaticState>& States() {
+    static std::map<HWND, StaticState> states;
+    return states;
+}
+
+StaticState* StateOf(HWND hwnd) {
+    auto found = States().find(hwnd);
+    return found == States().end() ? nullptr : &found->second;
+}
+
+void Paint(HWND hwnd, const StaticState& state) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    if (dc) {
+        RECT client = classic::ClientRect(hwnd);
+        classic::Fill(dc, client, classic::Role::Face);
+        UINT format = (controls::StyleOf(hwnd) & SS_CENTER) ? DT_CENTER : DT_LEFT;
+        classic::Label(dc, state.font, classic::WindowText(hwnd), client, format, IsWindowEnabled(hwnd) != FALSE);
+    }
+    EndPaint(hwnd, &ps);
+}
+
+LRESULT StaticWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CREATE) {
+        States()[hwnd] = StaticState();
+        return 0;
+    }
+    StaticState* state = StateOf(hwnd);
+    if (!state) return DefWindowProcA(hwnd, message, wParam, lParam);
+
+    switch (message) {
+    case WM_NCDESTROY:
+        States().erase(hwnd);
+        return 0;
+
+    case WM_PAINT:
+        Paint(hwnd, *state);
+        return 0;
+
+    case WM_ERASEBKGND:
+        return 1;  // painting covers every pixel
+
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+        controls::NoteMouse(hwnd, message, wParam);
+        return 0;
+
+    case WM_SETTEXT: {
+        LRESULT result = DefWindowProcA(hwnd, message, wParam, lParam);
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return result;
+    }
+
+    case WM_ENABLE:
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+
+    case WM_SETFONT:
+        state->font = (HFONT)wParam;
+        if (lParam) InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+
+    case WM_GETFONT:
+        return (LRESULT)state->font;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+namespace controls {
+
+void RegisterStaticClass() {
+    States().clear();
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = StaticWindowProcedure;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = WC_STATICA;
+    RegisterClassExA(&wc);
+}
+
+}  // namespace controls
