@@ -97,6 +97,8 @@ HWND ChildAt(HWND top, POINT surface);         // deepest visible, enabled windo
 HWND TopLevelAt(POINT screen);                 // topmost visible top-level window at a screen point
 void SetWindowRect(Window* w, RECT rect, bool repaint);
 void ShowTopLevel(Window* w, bool show, bool activate);
+// The desktop moved a window (a user dragging its caption).
+void MovedByDesktop(Window* top, int x, int y);
 
 // ---------------------------------------------------------------------------
 // Focus and activation (focus.cpp)
@@ -104,7 +106,10 @@ void ShowTopLevel(Window* w, bool show, bool activate);
 void Activate(HWND top);  // makes a top-level window the active one
 HWND ActiveWindow();
 HWND FocusWindow();
-void WindowGoing(Window* w);  // focus and activation leave a window being destroyed or hidden
+void WindowGoing(Window* w);
+// The desktop gave a window the keyboard focus (a click on its caption, a
+// window switcher): it becomes active unless a modal window it owns is open.
+void ActivatedByDesktop(HWND top);  // focus and activation leave a window being destroyed or hidden
 void ResetFocus();
 
 // ---------------------------------------------------------------------------

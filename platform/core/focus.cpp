@@ -2,6 +2,7 @@
 // which windows take input at all.
 #include "platform/core/backend.h"
 #include "platform/core/core.h"
+#include "platform/core/menus.h"
 
 namespace core {
 namespace {
@@ -67,6 +68,24 @@ void Activate(HWND top) {
     Send(top, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(previous));
     if (active != top || (w = Find(top)) == nullptr) return;
     RestoreFocus(w);
+}
+
+void ActivatedByDesktop(HWND top) {
+    Window* w = Find(top);
+    if (w == nullptr || w->destroying || top == active) return;
+    if (IsMenuPopup(*w)) return;  // popups never take activation
+    if (!w->Enabled()) {
+        // The owner of a modal window: the modal window comes forward instead.
+        for (HWND other : TopLevels()) {
+            Window* o = Find(other);
+            if (o != nullptr && o->owner == top && o->Visible() && o->Enabled()) {
+                Activate(other);
+                return;
+            }
+        }
+        return;
+    }
+    Activate(top);
 }
 
 void WindowGoing(Window* w) {

@@ -129,6 +129,15 @@ void SetWindowRect(Window* w, RECT rect, bool repaint) {
     }
 }
 
+void MovedByDesktop(Window* top, int x, int y) {
+    if (top->rect.left == x && top->rect.top == y) return;
+    int width = top->Width();
+    int height = top->Height();
+    top->rect = RECT{x, y, x + width, y + height};
+    POINT origin = ClientOriginOnScreen(top);
+    Send(top->handle, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+}
+
 void ShowTopLevel(Window* w, bool show, bool activate) {
     HWND hwnd = w->handle;
     bool wasVisible = w->Visible();

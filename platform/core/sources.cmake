@@ -17,4 +17,6 @@ list(APPEND PLATFORM_CORE_SOURCES
   core/accelerators.cpp
   core/shell.cpp
   core/headless.cpp
+  core/processes.cpp
+  core/sdl_backend.cpp
 )

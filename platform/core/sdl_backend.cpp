@@ -1,0 +1,428 @@
+// The desktop backend: one SDL window per top-level window showing its pixels,
+// and SDL's events turned into the core's raw input.
+//
+// The software framebuffer path is kept (no GL), changes are presented once per
+// pass of the message loop, and the desktop is asked for events at most about
+// once a millisecond, so a loop that peeks at the queue thousands of times pays
+// almost nothing for it.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <unordered_map>
+
+#include "platform/core/backend.h"
+#include "platform/core/core.h"
+#include "platform/core/menus.h"
+#include "platform/core/processes.h"
+#include "platform/internal.h"
+
+namespace core {
+namespace {
+
+const char* const kChmViewers[] = {"xchm", "kchmviewer", "chmsee"};
+const Uint64 kOwnFocusWindowMs = 300;
+
+struct Shown {
+    SDL_Window* window = nullptr;
+    SDL_Surface* pixels = nullptr;  // our framebuffer, wrapped for blitting
+};
+
+WORD VirtualKey(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<WORD>('A' + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<WORD>('0' + (key - SDLK_0));
+    if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<WORD>(VK_F1 + (key - SDLK_F1));
+    switch (key) {
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_END: return VK_END;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
+    default: return 0;
+    }
+}
+
+BYTE ModsOf(Uint16 mod) {
+    BYTE m = 0;
+    if (mod & KMOD_SHIFT) m |= FSHIFT;
+    if (mod & KMOD_CTRL) m |= FCONTROL;
+    if (mod & KMOD_ALT) m |= FALT;
+    return m;
+}
+
+// The game's texts are single bytes: keep the characters Latin-1 can hold.
+std::string Latin1Of(const char* utf8) {
+    std::string out;
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8);
+    while (*s != 0) {
+        unsigned code = *s;
+        int extra = code < 0x80 ? 0 : (code >> 5) == 0x6 ? 1 : (code >> 4) == 0xE ? 2 : (code >> 3) == 0x1E ? 3 : -1;
+        if (extra < 0) {
+            ++s;
+            continue;
+        }
+        code = extra == 0 ? code : code & (0x3F >> extra);
+        ++s;
+        for (int i = 0; i < extra && (*s & 0xC0) == 0x80; ++i, ++s) code = (code << 6) | (*s & 0x3F);
+        if (code < 0x100) out.push_back(static_cast<char>(code));
+    }
+    return out;
+}
+
+class SdlBackend : public Backend {
+public:
+    ~SdlBackend() override {
+        for (auto& entry : shown_) Forget(entry.second);
+    }
+
+    void TopLevelCreated(Window& w) override {
+        Uint32 flags = SDL_WINDOW_HIDDEN;
+        bool popup = (w.style & WS_POPUP) != 0;
+        if (popup && (w.style & WS_CAPTION) != WS_CAPTION) flags |= SDL_WINDOW_BORDERLESS;
+        if (IsMenuPopup(w)) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+        if ((w.style & WS_THICKFRAME) != 0) flags |= SDL_WINDOW_RESIZABLE;
+        Shown s;
+        s.window = SDL_CreateWindow(w.title.c_str(), w.rect.left, w.rect.top, std::max(w.Width(), 1),
+                                    std::max(w.Height(), 1), flags);
+        if (s.window == nullptr) {
+            std::fprintf(stderr, "window layer: cannot create a window: %s\n", SDL_GetError());
+            return;
+        }
+        SetIcon(s.window, w);
+        byId_[SDL_GetWindowID(s.window)] = w.handle;
+        shown_[w.handle] = s;
+    }
+
+    void TopLevelDestroyed(Window& w) override {
+        auto it = shown_.find(w.handle);
+        if (it == shown_.end()) return;
+        byId_.erase(SDL_GetWindowID(it->second.window));
+        Forget(it->second);
+        shown_.erase(it);
+        RefocusActive();
+    }
+
+    void TopLevelShown(Window& w, bool shown) override {
+        SDL_Window* window = WindowOf(w);
+        if (window == nullptr) return;
+        if (shown) {
+            SDL_ShowWindow(window);
+            MarkDirty(&w, RECT{0, 0, w.Width(), w.Height()});
+        } else {
+            SDL_HideWindow(window);
+            RefocusActive();
+        }
+    }
+
+    void TopLevelPlaced(Window& w) override {
+        SDL_Window* window = WindowOf(w);
+        if (window == nullptr) return;
+        int x, y, width, height;
+        SDL_GetWindowPosition(window, &x, &y);
+        SDL_GetWindowSize(window, &width, &height);
+        if (x != w.rect.left || y != w.rect.top) SDL_SetWindowPosition(window, w.rect.left, w.rect.top);
+        if (width != w.Width() || height != w.Height()) {
+            SDL_SetWindowSize(window, std::max(w.Width(), 1), std::max(w.Height(), 1));
+        }
+    }
+
+    void TopLevelTitled(Window& w) override {
+        if (SDL_Window* window = WindowOf(w)) SDL_SetWindowTitle(window, w.title.c_str());
+    }
+
+    void TopLevelActivated(Window& w) override {
+        SDL_Window* window = WindowOf(w);
+        if (window == nullptr || !w.Visible()) return;
+        // Without a window manager a click does not move the keyboard focus,
+        // so the layer gives it itself.
+        SDL_RaiseWindow(window);
+        SDL_SetWindowInputFocus(window);
+        focusAsked_ = w.handle;
+        focusAskedAt_ = SDL_GetTicks64();
+    }
+
+    void Present(Window& w, RECT dirty) override {
+        auto it = shown_.find(w.handle);
+        if (it == shown_.end() || !w.pixels) return;
+        Shown& s = it->second;
+        SDL_Surface* target = SDL_GetWindowSurface(s.window);
+        if (target == nullptr) return;
+        Pixels& p = *w.pixels;
+        if (s.pixels == nullptr || s.pixels->pixels != p.data.data() || s.pixels->w != p.width ||
+            s.pixels->h != p.height) {
+            if (s.pixels != nullptr) SDL_FreeSurface(s.pixels);
+            s.pixels = SDL_CreateRGBSurfaceWithFormatFrom(p.data.data(), p.width, p.height, 32, p.width * 4,
+                                                          SDL_PIXELFORMAT_RGB888);
+            if (s.pixels == nullptr) return;
+            SDL_SetSurfaceBlendMode(s.pixels, SDL_BLENDMODE_NONE);
+        }
+        SDL_Rect r{dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top};
+        SDL_Rect to = r;
+        SDL_BlitSurface(s.pixels, &r, target, &to);
+        SDL_UpdateWindowSurfaceRects(s.window, &r, 1);
+    }
+
+    void Pump(bool force) override {
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point now = Clock::now();
+        if (!force && now - lastPump_ < std::chrono::milliseconds(1)) return;
+        lastPump_ = now;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) Translate(e);
+    }
+
+    void Wait(long timeoutMs) override {
+        if (timeoutMs < 0) {
+            SDL_WaitEvent(nullptr);
+        } else {
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<long>(timeoutMs, 1 << 30)));
+        }
+    }
+
+    RECT Screen() override {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(0, &bounds) != 0) return RECT{0, 0, 1024, 768};
+        return RECT{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+    }
+
+    bool OpenURL(const std::string& url) override {
+        if (FindOnPath("xdg-open").empty()) return false;
+        return SDL_OpenURL(url.c_str()) == 0;
+    }
+
+    bool HelpHandlerAvailable() override { return !ChmViewer().empty() || !HelpMimeHandler().empty(); }
+
+    bool OpenHelpFile(const std::string& file) override {
+        std::string viewer = ChmViewer();
+        if (!viewer.empty()) return StartDetached({viewer, file});
+        std::string opener = FindOnPath("xdg-open");
+        return !opener.empty() && StartDetached({opener, file});
+    }
+
+private:
+    static void Forget(Shown& s) {
+        if (s.pixels != nullptr) SDL_FreeSurface(s.pixels);
+        if (s.window != nullptr) SDL_DestroyWindow(s.window);
+        s = Shown{};
+    }
+
+    static void SetIcon(SDL_Window* window, const Window& w) {
+        std::vector<uint32_t> argb;
+        int width = 0, height = 0;
+        if (w.cls->iconSm == nullptr || !platform::IconPixels(w.cls->iconSm, argb, width, height)) return;
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), width, height, 32, width * 4,
+                                                               SDL_PIXELFORMAT_ARGB8888);
+        if (icon == nullptr) return;
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+
+    static std::string ChmViewer() {
+        for (const char* name : kChmViewers) {
+            std::string path = FindOnPath(name);
+            if (!path.empty()) return path;
+        }
+        return "";
+    }
+
+    static std::string HelpMimeHandler() {
+        std::string mime = FindOnPath("xdg-mime");
+        if (mime.empty()) return "";
+        std::string answer = RunForOutput({mime, "query", "default", "application/vnd.ms-htmlhelp"}, 2000);
+        while (!answer.empty() && (answer.back() == '\n' || answer.back() == ' ')) answer.pop_back();
+        return answer;
+    }
+
+    SDL_Window* WindowOf(const Window& w) {
+        auto it = shown_.find(w.handle);
+        return it == shown_.end() ? nullptr : it->second.window;
+    }
+
+    HWND HandleOf(Uint32 windowId) {
+        auto it = byId_.find(windowId);
+        return it == byId_.end() ? nullptr : it->second;
+    }
+
+    // Hiding a window hands the desktop's keyboard focus back to the active one.
+    void RefocusActive() {
+        Window* active = Find(ActiveWindow());
+        if (active == nullptr || !active->Visible()) return;
+        if (SDL_Window* window = WindowOf(*active)) {
+            SDL_SetWindowInputFocus(window);
+            focusAsked_ = active->handle;
+            focusAskedAt_ = SDL_GetTicks64();
+        }
+    }
+
+    DWORD MouseKeys() const {
+        DWORD keys = buttons_;
+        SDL_Keymod mod = SDL_GetModState();
+        if (mod & KMOD_SHIFT) keys |= MK_SHIFT;
+        if (mod & KMOD_CTRL) keys |= MK_CONTROL;
+        return keys;
+    }
+
+    void Translate(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_MOUSEMOTION: {
+            RawInput in(RawInput::MouseMove);
+            in.top = HandleOf(e.motion.windowID);
+            in.at = POINT{e.motion.x, e.motion.y};
+            in.keys = MouseKeys();
+            if (in.top != nullptr) QueueInput(std::move(in));
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            int button = e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : 0;
+            if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT &&
+                e.button.button != SDL_BUTTON_MIDDLE) {
+                break;
+            }
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            RawInput in(down ? RawInput::MouseDown : RawInput::MouseUp);
+            in.top = HandleOf(e.button.windowID);
+            in.at = POINT{e.button.x, e.button.y};
+            in.button = button;
+            in.keys = MouseKeys();  // the buttons held before this one changed
+            DWORD bit = button == 1 ? MK_RBUTTON : button == 2 ? MK_MBUTTON : MK_LBUTTON;
+            buttons_ = down ? (buttons_ | bit) : (buttons_ & ~bit);
+            if (in.top != nullptr) QueueInput(std::move(in));
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            WORD vk = VirtualKey(e.key.keysym.sym);
+            if (vk == 0) break;
+            RawInput in(e.type == SDL_KEYDOWN ? RawInput::KeyDown : RawInput::KeyUp);
+            in.vk = vk;
+            in.mods = ModsOf(e.key.keysym.mod);
+            QueueInput(std::move(in));
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            // Alt with a letter names a menu mnemonic; it types nothing.
+            if (SDL_GetModState() & KMOD_ALT) break;
+            std::string text = Latin1Of(e.text.text);
+            if (text.empty()) break;
+            RawInput* last = LastQueuedInput();
+            if (last != nullptr && last->kind == RawInput::KeyDown && last->text.empty()) {
+                last->text = text;
+            } else {
+                RawInput in(RawInput::Text);
+                in.text = text;
+                QueueInput(std::move(in));
+            }
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            TranslateWindowEvent(e.window);
+            break;
+        case SDL_QUIT:
+            QueueInput(RawInput(RawInput::Quit));
+            break;
+        default:
+            break;
+        }
+    }
+
+    void TranslateWindowEvent(const SDL_WindowEvent& e) {
+        HWND hwnd = HandleOf(e.windowID);
+        Window* w = Find(hwnd);
+        if (w == nullptr) return;
+        switch (e.event) {
+        case SDL_WINDOWEVENT_CLOSE: {
+            RawInput in(RawInput::Close);
+            in.top = hwnd;
+            QueueInput(std::move(in));
+            break;
+        }
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+            MarkDirty(w, RECT{0, 0, w->Width(), w->Height()});
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            MovedByDesktop(w, e.data1, e.data2);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if ((w->style & WS_THICKFRAME) != 0 && (e.data1 != w->Width() || e.data2 != w->Height())) {
+                SetWindowRect(w, RECT{w->rect.left, w->rect.top, w->rect.left + e.data1, w->rect.top + e.data2},
+                              true);
+            }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            // Focus events of our own recent requests arrive late and out of
+            // step with the layer; only a change the user made counts.
+            if (hwnd != focusAsked_ && SDL_GetTicks64() - focusAskedAt_ > kOwnFocusWindowMs) {
+                ActivatedByDesktop(hwnd);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    std::unordered_map<HWND, Shown> shown_;
+    std::unordered_map<Uint32, HWND> byId_;
+    std::chrono::steady_clock::time_point lastPump_{};
+    DWORD buttons_ = 0;
+    HWND focusAsked_ = nullptr;
+    Uint64 focusAskedAt_ = 0;
+};
+
+std::unique_ptr<SdlBackend>& DesktopBackend() {
+    static std::unique_ptr<SdlBackend> desktop;
+    return desktop;
+}
+
+}  // namespace
+}  // namespace core
+
+namespace platform {
+
+HINSTANCE StartDesktop(const ResourceTable* resources) {
+    // The software framebuffer path: without this SDL loads the GL stack, which
+    // costs several times the memory and presents with long stalls.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Closing the last window is the program's decision, through WM_CLOSE.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "window layer: cannot open the display: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    core::SetBackend(nullptr);
+    core::ResetAll(false);
+    core::DesktopBackend() = std::make_unique<core::SdlBackend>();
+    core::SetBackend(core::DesktopBackend().get());
+    SDL_StartTextInput();
+    return InstanceOf(resources);
+}
+
+void Shutdown() {
+    if (!core::DesktopBackend()) return;
+    core::ResetAll(true);
+    core::SetBackend(nullptr);
+    core::DesktopBackend().reset();
+    SDL_Quit();
+}
+
+}  // namespace platform

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# End-to-end test of the desktop backend: starts a private Xvfb, runs the test
+# window, clicks and types into it with xdotool, and checks what the window
+# procedure received and what a screenshot shows. Exit 77 means skipped.
+set -uo pipefail
+
+program=${1:?usage: sdl_backend_e2e.sh PROGRAM}
+
+for tool in Xvfb xdotool import /usr/bin/convert; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIPPED: $tool is not installed (tools/install-deps.sh installs it)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*"
+  echo "--- program output"; cat "$work/out.log" 2>/dev/null
+  echo "--- program errors"; cat "$work/err.log" 2>/dev/null
+  exit 1
+}
+
+# A free display number, reported by Xvfb itself.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s "$work/display" ]] && break
+  sleep 0.05
+done
+[[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+export SDL_VIDEODRIVER=x11
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+unset WAYLAND_DISPLAY
+
+"$program" >"$work/out.log" 2>"$work/err.log" &
+app_pid=$!
+
+window=$(timeout 10 xdotool search --sync --name '^core-e2e$' 2>/dev/null | head -n1)
+[[ -n "$window" ]] || fail "the window did not appear"
+sleep 0.3
+
+# The window sits at (40, 30) with a 20-pixel menu bar above its client area:
+# window position (25, 45) is client (25, 25); (115, 75) is the child's (15, 5).
+xdotool mousemove --window "$window" 25 45 click 1
+xdotool mousemove --window "$window" 115 75 click 1
+xdotool windowfocus --sync "$window" 2>/dev/null
+xdotool key a
+
+expect_line() {
+  for _ in $(seq 100); do
+    grep -qx "$1" "$work/out.log" && return 0
+    sleep 0.05
+  done
+  fail "expected the line '$1'"
+}
+expect_line "press core-e2e 25 25 1"
+expect_line "press child 15 5 1"
+expect_line "key core-e2e 0 0 65"
+expect_line "char core-e2e 0 0 97"
+
+pixel() { /usr/bin/convert "$work/shot.png" -format "%[pixel:p{$1,$2}]" info:; }
+import -window root "$work/shot.png" || fail "no screenshot"
+red=$(pixel $((40 + 20)) $((30 + 20 + 20)))
+[[ "$red" == "srgb(255,0,0)" || "$red" == "red" ]] || fail "the painted square shows $red"
+green=$(pixel $((40 + 120)) $((30 + 20 + 60)))
+[[ "$green" == "srgb(0,128,0)" || "$green" == "green" ]] || fail "the child shows $green"
+bar=$(pixel $((40 + 200)) $((30 + 5)))
+[[ "$bar" == "srgb(212,208,200)" ]] || fail "the menu bar shows $bar"
+
+# The desktop asking the program to end arrives as WM_CLOSE: it ends cleanly.
+kill -TERM "$app_pid"
+code=0
+wait "$app_pid" || code=$?
+app_pid=""
+[[ $code -eq 0 ]] || fail "the program ended with code $code"
+grep -qx "destroyed" "$work/out.log" || fail "the window was not destroyed"
+echo "PASSED"
