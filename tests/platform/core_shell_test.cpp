@@ -1,0 +1,170 @@
+// Handing URLs and help files to the desktop, accelerator tables, and the
+// helpers that start other programs without a shell.
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include "core_fixture.h"
+#include "platform/core/processes.h"
+
+using namespace coretest;
+
+namespace {
+
+class Shell : public CoreTest {};
+
+TEST_F(Shell, OpenHandsTheURLOverUnchanged) {
+    const char* url = "http://example.org/cgi-bin/x.cgi?name=a b&c=$(rm -rf)#;";
+    HINSTANCE result = ShellExecuteA(nullptr, "open", url, nullptr, nullptr, SW_SHOWNORMAL);
+    EXPECT_GT(reinterpret_cast<intptr_t>(result), 32);
+    EXPECT_EQ(headless::ShellRequests(), (std::vector<std::string>{url}));
+}
+
+TEST_F(Shell, NothingToOpenOrAnUnknownVerbFails) {
+    EXPECT_LE(reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, "open", nullptr, nullptr, nullptr, 0)), 32);
+    EXPECT_LE(reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, "open", "", nullptr, nullptr, 0)), 32);
+    EXPECT_LE(reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, "print", "http://x", nullptr, nullptr, 0)), 32);
+    EXPECT_TRUE(headless::ShellRequests().empty());
+}
+
+class Help : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        std::ofstream("core_help_test.chm") << "help";
+    }
+    void TearDown() override {
+        std::remove("core_help_test.chm");
+        CoreTest::TearDown();
+    }
+};
+
+TEST_F(Help, OpensAnExistingFileWhenTheDesktopHasAHandler) {
+    HWND top = MakeTop(0, 0, 100, 100);
+    EXPECT_EQ(HtmlHelpA(top, "core_help_test.chm", HH_DISPLAY_TOPIC, 0), nullptr) << "no handler yet";
+    EXPECT_TRUE(headless::ShellRequests().empty());
+    headless::SetHelpHandlerAvailable(true);
+    HWND help = HtmlHelpA(top, "core_help_test.chm", HH_DISPLAY_TOPIC, 0);
+    EXPECT_NE(help, nullptr);
+    EXPECT_FALSE(IsWindow(help)) << "the viewer is not one of our windows";
+    EXPECT_EQ(headless::ShellRequests(), (std::vector<std::string>{"core_help_test.chm"}));
+}
+
+TEST_F(Help, AMissingFileOpensNothing) {
+    headless::SetHelpHandlerAvailable(true);
+    EXPECT_EQ(HtmlHelpA(nullptr, "no_such_help.chm", HH_DISPLAY_TOPIC, 0), nullptr);
+    EXPECT_EQ(HtmlHelpA(nullptr, "./core_help_test.chm", HH_DISPLAY_TOPIC, 0), nullptr) << "bare names only";
+    EXPECT_EQ(HtmlHelpA(nullptr, nullptr, HH_DISPLAY_TOPIC, 0), nullptr);
+    EXPECT_TRUE(headless::ShellRequests().empty());
+    EXPECT_TRUE(headless::TopLevelWindows().empty()) << "and shows nothing";
+}
+
+const ACCEL kKeys[] = {
+    {FVIRTKEY, VK_F2, 200},
+    {FVIRTKEY | FSHIFT, VK_F2, 201},
+    {FVIRTKEY | FCONTROL, 'N', 202},
+    {FVIRTKEY | FALT, VK_RETURN, 203},
+};
+const AcceleratorTemplate kAccelerators = {kKeys, 4};
+const ResourceEntry kEntries[] = {{ResourceEntry::Accelerators, MAKEINTRESOURCEA(10), &kAccelerators}};
+const ResourceTable kResources = {kEntries, 1};
+
+class Accelerators : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        instance = headless::Start(&kResources);
+        RegisterRecordingClass("Top", (HBRUSH)(COLOR_WINDOW + 1));
+        RegisterRecordingClass("Child", nullptr);
+        table = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(10));
+        ASSERT_NE(table, nullptr);
+        main = MakeTop(0, 0, 200, 200);
+        child = MakeChild(main, 0, 0, 50, 50);
+        SetFocus(child);
+        headless::RunUntilIdle();
+        Record().Clear();
+    }
+    HACCEL table = nullptr;
+    HWND main = nullptr;
+    HWND child = nullptr;
+};
+
+struct AccelCase {
+    WORD vk;
+    BYTE mods;
+    int command;  // -1: not an accelerator
+};
+
+TEST_F(Accelerators, MatchingKeysBecomeCommandsToTheGivenWindow) {
+    const AccelCase cases[] = {
+        {VK_F2, 0, 200}, {VK_F2, FSHIFT, 201}, {'N', FCONTROL, 202}, {VK_RETURN, FALT, 203},
+        {VK_F2, FCONTROL, -1}, {'N', 0, -1}, {VK_F3, 0, -1}, {VK_RETURN, 0, -1},
+    };
+    for (const AccelCase& c : cases) {
+        Record().Clear();
+        headless::Key(c.vk, c.mods);
+        headless::RunUntilIdle(main, table);
+        auto commands = Record().Only(WM_COMMAND);
+        auto keys = Record().MessagesOf(child, {WM_KEYDOWN, WM_SYSKEYDOWN});
+        if (c.command < 0) {
+            EXPECT_TRUE(commands.empty()) << "key " << c.vk;
+            EXPECT_EQ(keys.size(), 1u) << "an ordinary key reaches the focused window";
+        } else {
+            ASSERT_EQ(commands.size(), 1u) << "key " << c.vk;
+            EXPECT_EQ(commands[0].hwnd, main) << "sent to the table's window, not the focused one";
+            EXPECT_EQ(commands[0].wParam, MAKEWPARAM(c.command, 1));
+            EXPECT_EQ(commands[0].lParam, 0);
+            EXPECT_TRUE(keys.empty()) << "the accelerator consumes the key";
+        }
+    }
+}
+
+TEST_F(Accelerators, ADisabledWindowGetsNoCommands) {
+    EnableWindow(main, FALSE);
+    MSG msg{child, WM_KEYDOWN, VK_F2, 1, 0, {0, 0}};
+    EXPECT_EQ(TranslateAcceleratorA(main, table, &msg), 0);
+    EXPECT_TRUE(Record().Only(WM_COMMAND).empty());
+    EXPECT_EQ(TranslateAcceleratorA(main, nullptr, &msg), 0);
+    EXPECT_EQ(LoadAcceleratorsA(instance, MAKEINTRESOURCEA(11)), nullptr);
+}
+
+TEST_F(Accelerators, OnlyKeyPressesAreTranslated) {
+    MSG up{child, WM_KEYUP, VK_F2, 1, 0, {0, 0}};
+    MSG character{child, WM_CHAR, VK_F2, 1, 0, {0, 0}};
+    EXPECT_EQ(TranslateAcceleratorA(main, table, &up), 0);
+    EXPECT_EQ(TranslateAcceleratorA(main, table, &character), 0);
+}
+
+TEST(Processes, ArgumentsReachTheProgramUninterpreted) {
+    const std::string tricky = "a b;c&d $(echo no) `x` \"q\" 'r' *";
+    EXPECT_EQ(core::RunForOutput({"/bin/echo", tricky}, 5000), tricky + "\n");
+}
+
+TEST(Processes, ASlowProgramIsStoppedAtTheTimeLimit) {
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(core::RunForOutput({"/bin/sleep", "5"}, 200), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+}
+
+TEST(Processes, ProgramsAreFoundOnThePathOnly) {
+    EXPECT_FALSE(core::FindOnPath("sh").empty());
+    EXPECT_EQ(core::FindOnPath("no-such-program-anywhere"), "");
+    EXPECT_EQ(core::FindOnPath("/bin/sh"), "") << "a path is not a name";
+    EXPECT_EQ(core::RunForOutput({"/no/such/program"}, 1000), "");
+}
+
+TEST(Processes, ADetachedProgramRunsOnItsOwn) {
+    std::string marker = ::testing::TempDir() + "core_detached_marker";
+    std::remove(marker.c_str());
+    ASSERT_TRUE(core::StartDetached({"/usr/bin/touch", marker}));
+    bool appeared = false;
+    for (int i = 0; i < 100 && !appeared; ++i) {
+        appeared = std::ifstream(marker).good();
+        if (!appeared) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(appeared);
+    std::remove(marker.c_str());
+}
+
+}  // namespace
