@@ -23,6 +23,8 @@ struct LevelCase {
     int level, x, y, mines;
 };
 
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << "command " << c.id; }
+
 class LevelCommand : public GameTest, public ::testing::WithParamInterface<LevelCase> {};
 
 TEST_P(LevelCommand, StartsANewGameOfThatLevel) {
@@ -76,6 +78,8 @@ struct ToggleCase {
     bool inmenu;
 };
 
+void PrintTo(const ToggleCase& c, std::ostream* os) { *os << "command " << c.id; }
+
 class ToggleCommand : public GameTest, public ::testing::WithParamInterface<ToggleCase> {};
 
 // The notification code is not looked at: a menu item, a key and another
@@ -89,7 +93,9 @@ TEST_P(ToggleCommand, FlipsTheOptionAndItsCheckMarkWithoutANewGame) {
         command(c.id, expected == 0 ? 1 : 0);
         run();
         EXPECT_EQ(*c.option, expected);
-        if (c.inmenu) EXPECT_EQ(menuchecked(c.id), expected == 1);
+        if (c.inmenu) {
+            EXPECT_EQ(menuchecked(c.id), expected == 1);
+        }
     }
     EXPECT_EQ(backwnd, board);
     EXPECT_EQ(block[0][0], CELL_FLAGGED);
@@ -184,6 +190,8 @@ struct EndingCase {
     const char* name;
     void (*end)();
 };
+
+void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
 
 class Ending : public GameTest, public ::testing::WithParamInterface<EndingCase> {};
 

@@ -44,6 +44,8 @@ struct DragCase {
     const char* row;  // row 2 afterwards
 };
 
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
+
 std::string row2() {
     std::string text;
     for (int x = 0; x < xblocks; x++) text += char('0' + block[x][2]);

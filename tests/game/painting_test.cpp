@@ -99,6 +99,10 @@ struct GuideCase {
     std::vector<int> clear;  // pixel columns and rows that are not
 };
 
+void PrintTo(const GuideCase& c, std::ostream* os) {
+    *os << "level " << c.level << (c.thickgrid ? ", thick" : ", thin");
+}
+
 class GuideLines : public GameTest, public ::testing::WithParamInterface<GuideCase> {};
 
 TEST_P(GuideLines, MarkEveryFifthCell) {

@@ -61,6 +61,8 @@ struct FlagCycle {
     std::vector<int> states;  // after each right press on one cell
 };
 
+void PrintTo(const FlagCycle& c, std::ostream* os) { *os << "question marks " << (c.useqmarks ? "on" : "off"); }
+
 class FlagAction : public Rules, public ::testing::WithParamInterface<FlagCycle> {};
 
 TEST_P(FlagAction, CyclesThroughTheMarks) {
@@ -81,6 +83,8 @@ struct ClearCase {
     int x, y;
     int expected;
 };
+
+void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.name; }
 
 class ClearAction : public Rules, public ::testing::WithParamInterface<ClearCase> {};
 

@@ -110,3 +110,24 @@ TEST_F(StartUp, FailedClassRegistrationEndsWithCodeZero) {
     EXPECT_EQ(WinMain(instance, nullptr, (LPSTR) "", SW_SHOW), 0);
     EXPECT_EQ(headless::FindWindowByTitle("Pixelsifter"), nullptr);
 }
+
+// A caption with a system menu and a minimise box; no maximise box, no sizing
+// border: the window's size follows the level.
+TEST_F(StartUp, MainWindowCannotBeMaximisedOrResizedByHand) {
+    start();
+    LONG_PTR style = GetWindowLongPtrA(mainwnd, GWL_STYLE);
+    EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+
+    MINMAXINFO info = {};
+    info.ptMaxSize = {800, 600};
+    info.ptMaxTrackSize = {1000, 900};
+    SendMessageA(mainwnd, WM_GETMINMAXINFO, 0, (LPARAM)&info);
+    EXPECT_EQ(info.ptMinTrackSize.x, 100);
+    EXPECT_EQ(info.ptMinTrackSize.y, 100);
+    EXPECT_EQ(info.ptMaxSize.x, 800);
+    EXPECT_EQ(info.ptMaxTrackSize.y, 900);
+}
