@@ -1,4 +1,5 @@
-# The game: every window of the program, the cell rules, the layout and start-up.
+# The game: every window of the program, the cell rules, the layout and start-up,
+# and the program itself.
 add_library(game STATIC
   ${CMAKE_CURRENT_LIST_DIR}/windows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cellactions.cpp
@@ -12,3 +13,6 @@ add_library(game STATIC
 )
 target_include_directories(game PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(game PUBLIC graphics resources records puzzle platform)
+
+add_executable(pixelsifter ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
+target_link_libraries(pixelsifter PRIVATE game)
