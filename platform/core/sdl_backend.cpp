@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/core/backend.h"
@@ -166,18 +167,17 @@ public:
         SDL_Surface* target = SDL_GetWindowSurface(s.window);
         if (target == nullptr) return;
         Pixels& p = *w.pixels;
-        if (s.pixels == nullptr || s.pixels->pixels != p.data.data() || s.pixels->w != p.width ||
-            s.pixels->h != p.height) {
-            if (s.pixels != nullptr) SDL_FreeSurface(s.pixels);
-            s.pixels = SDL_CreateRGBSurfaceWithFormatFrom(p.data.data(), p.width, p.height, 32, p.width * 4,
-                                                          SDL_PIXELFORMAT_RGB888);
-            if (s.pixels == nullptr) return;
-            SDL_SetSurfaceBlendMode(s.pixels, SDL_BLENDMODE_NONE);
+        RECT r{std::max<LONG>(dirty.left, 0), std::max<LONG>(dirty.top, 0),
+               std::min<LONG>(dirty.right, std::min(p.width, target->w)),
+               std::min<LONG>(dirty.bottom, std::min(p.height, target->h))};
+        if (r.right <= r.left || r.bottom <= r.top) return;
+        if (SameLayout(target->format)) {
+            CopyRows(p, r, target);
+        } else if (!Blit(s, p, r, target)) {
+            return;
         }
-        SDL_Rect r{dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top};
-        SDL_Rect to = r;
-        SDL_BlitSurface(s.pixels, &r, target, &to);
-        SDL_UpdateWindowSurfaceRects(s.window, &r, 1);
+        SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
+        SDL_UpdateWindowSurfaceRects(s.window, &area, 1);
     }
 
     void Pump(bool force) override {
@@ -222,6 +222,35 @@ private:
         if (s.pixels != nullptr) SDL_FreeSurface(s.pixels);
         if (s.window != nullptr) SDL_DestroyWindow(s.window);
         s = Shown{};
+    }
+
+    // Our pixels are 0x00RRGGBB: a window surface of 32-bit pixels with the
+    // same colour masks takes them row by row, without conversion.
+    static bool SameLayout(const SDL_PixelFormat* f) {
+        return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF;
+    }
+
+    static void CopyRows(const Pixels& p, RECT r, SDL_Surface* target) {
+        size_t bytes = static_cast<size_t>(r.right - r.left) * 4;
+        for (int y = r.top; y < r.bottom; ++y) {
+            const uint32_t* from = p.data.data() + static_cast<size_t>(y) * p.width + r.left;
+            auto* to = static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(y) * target->pitch + r.left * 4;
+            std::memcpy(to, from, bytes);
+        }
+    }
+
+    static bool Blit(Shown& s, Pixels& p, RECT r, SDL_Surface* target) {
+        if (s.pixels == nullptr || s.pixels->pixels != p.data.data() || s.pixels->w != p.width ||
+            s.pixels->h != p.height) {
+            if (s.pixels != nullptr) SDL_FreeSurface(s.pixels);
+            s.pixels = SDL_CreateRGBSurfaceWithFormatFrom(p.data.data(), p.width, p.height, 32, p.width * 4,
+                                                          SDL_PIXELFORMAT_RGB888);
+            if (s.pixels == nullptr) return false;
+            SDL_SetSurfaceBlendMode(s.pixels, SDL_BLENDMODE_NONE);
+        }
+        SDL_Rect from{r.left, r.top, r.right - r.left, r.bottom - r.top};
+        SDL_Rect to = from;
+        return SDL_BlitSurface(s.pixels, &from, target, &to) == 0;
     }
 
     static void SetIcon(SDL_Window* window, const Window& w) {
