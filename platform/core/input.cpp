@@ -87,7 +87,12 @@ bool RouteMouse(const RawInput& in) {
     if (top == nullptr || !top->Visible() || top->destroying) return false;
     mods = ModsOfKeys(in.keys);
     if (in.kind == RawInput::MouseDown) altTap = false;
-    if (!top->Enabled()) return false;  // the owner of a modal dialog
+    if (!top->Enabled()) {
+        // The owner of a modal window takes no input; a press on it brings
+        // the modal window forward instead.
+        if (in.kind == RawInput::MouseDown) ActivatedByDesktop(top->handle);
+        return false;
+    }
     if (in.at.y < top->frameTop) {
         if (in.kind == RawInput::MouseDown && in.button == 0) {
             Activate(top->handle);

@@ -316,7 +316,14 @@ private:
             in.top = HandleOf(e.motion.windowID);
             in.at = POINT{e.motion.x, e.motion.y};
             in.keys = MouseKeys();
-            if (in.top != nullptr) QueueInput(std::move(in));
+            if (in.top == nullptr) break;
+            // Moves not yet taken merge into the latest, as they always have.
+            RawInput* last = LastQueuedInput();
+            if (last != nullptr && last->kind == RawInput::MouseMove && last->top == in.top && last->keys == in.keys) {
+                last->at = in.at;
+            } else {
+                QueueInput(std::move(in));
+            }
             break;
         }
         case SDL_MOUSEBUTTONDOWN:

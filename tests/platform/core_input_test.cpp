@@ -270,6 +270,13 @@ TEST_F(Focus, TheDisabledOwnerOfAModalWindowTakesNoInput) {
     EXPECT_EQ(GetActiveWindow(), modal);
     EXPECT_EQ(Record().MessagesOf(field, {WM_KEYDOWN}).size(), 1u) << "keys still reach the modal window";
 
+    HWND elsewhere = MakeTop(600, 600, 50, 50, nullptr, "elsewhere");
+    ASSERT_EQ(GetActiveWindow(), elsewhere);
+    headless::Click(owner, 20, 20);
+    headless::RunUntilIdle();
+    EXPECT_EQ(GetActiveWindow(), modal) << "a press on the owner brings its modal window forward";
+    EXPECT_EQ(GetFocus(), field);
+
     headless::Click(owner, 150, 150);  // where the modal window lies over the owner
     headless::RunUntilIdle();
     EXPECT_EQ(Record().MessagesOf(modal, {WM_LBUTTONDOWN}).size(), 1u);
