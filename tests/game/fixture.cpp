@@ -160,27 +160,36 @@ bool menuchecked(int id) {
     return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED) != 0;
 }
 
-// Digit d is drawn at (1 + 13 d, 1), 13 x 23 pixels, from numpic.
-::testing::AssertionResult showsdigits(HWND display, int value) {
-    int digits[3] = {(value / 100) % 10, (value / 10) % 10, value % 10};
+::testing::AssertionResult showsbitmap(HWND hwnd, HBITMAP bitmap, int x, int y) {
+    BITMAP size = {};
+    if (bitmap == nullptr || GetObjectA(bitmap, sizeof size, &size) == 0) {
+        return ::testing::AssertionFailure() << "no bitmap";
+    }
     HDC memory = CreateCompatibleDC(nullptr);
-    for (int place = 0; place < 3; place++) {
-        HGDIOBJ previous = SelectObject(memory, numpic[digits[place]]);
-        for (int y = 0; y < 23; y++) {
-            for (int x = 0; x < 13; x++) {
-                COLORREF want = GetPixel(memory, x, y);
-                COLORREF shown = headless::Pixel(display, 1 + 13 * place + x, 1 + y);
-                if (want != shown) {
-                    SelectObject(memory, previous);
-                    DeleteDC(memory);
-                    return ::testing::AssertionFailure()
-                           << "digit " << place << " of " << value << " differs at (" << x << ", " << y << ")";
-                }
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    ::testing::AssertionResult result = ::testing::AssertionSuccess();
+    for (int j = 0; j < size.bmHeight && result; j++) {
+        for (int i = 0; i < size.bmWidth && result; i++) {
+            COLORREF want = GetPixel(memory, i, j);
+            COLORREF shown = headless::Pixel(hwnd, x + i, y + j);
+            if (want != shown) {
+                result = ::testing::AssertionFailure() << "differs at (" << i << ", " << j << ") of the picture at ("
+                                                       << x << ", " << y << ")";
             }
         }
-        SelectObject(memory, previous);
     }
+    SelectObject(memory, previous);
     DeleteDC(memory);
+    return result;
+}
+
+// Digit d is drawn at (1 + 13 d, 1) from numpic.
+::testing::AssertionResult showsdigits(HWND display, int value) {
+    int digits[3] = {(value / 100) % 10, (value / 10) % 10, value % 10};
+    for (int place = 0; place < 3; place++) {
+        ::testing::AssertionResult shown = showsbitmap(display, numpic[digits[place]], 1 + 13 * place, 1);
+        if (!shown) return shown << " (digit " << place << " of " << value << ")";
+    }
     return ::testing::AssertionSuccess();
 }
 

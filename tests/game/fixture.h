@@ -48,6 +48,9 @@ RECT clientrect(HWND hwnd);
 HBITMAP currentface();
 bool menuchecked(int id);
 
+// Whether `bitmap` shows unscaled at (x, y) of `hwnd`, pixel for pixel.
+::testing::AssertionResult showsbitmap(HWND hwnd, HBITMAP bitmap, int x, int y);
+
 // Whether the three digits shown by a counter or clock window are `value`,
 // compared pixel by pixel with the digit bitmaps.
 ::testing::AssertionResult showsdigits(HWND display, int value);

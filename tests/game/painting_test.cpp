@@ -7,6 +7,7 @@
 
 #include "puzzle/board.h"
 #include "resources/resources.h"
+#include "ui/graphics.h"
 #include "ui/windows.h"
 
 namespace {
@@ -90,6 +91,30 @@ TEST_F(Painting, TheExplodedMineIsRedAndTheOthersShownOnGrey) {
     expectcell(2, 1, {{"dark top line", 5, 0, DARKGREY}, {"red ground", 1, 1, RED}, {"red ground", S - 1, S - 1, RED}});
     expectcell(3, 1, {{"dark top line", 5, 0, DARKGREY}, {"grey ground", 1, 1, FACEGREY}});
     expectcell(4, 1, {{"still raised", 5, 0, WHITE}});
+}
+
+// Every picture a cell can carry stands unscaled at its place in the cell, after
+// a loss that leaves each state on the board.
+TEST_F(Painting, EachStateShowsItsPicture) {
+    useqmarks = 1;
+    clickcell(0, 0, 1);                       // a flag on a mine stays a flag
+    clickcell(4, 0, 1);                       // a flag on an empty cell is struck
+    clickcell(4, 2, 1), clickcell(4, 2, 1);  // a question mark stays one
+    clickcell(2, 1);                          // the mine that explodes
+    ASSERT_FALSE(playing);
+    struct Picture {
+        const char* what;
+        int x, y;
+        HBITMAP bitmap;
+        int dx, dy;
+    };
+    for (const Picture& p : std::vector<Picture>{{"flag", 0, 0, blpic[0], 6, 5},
+                                                 {"struck flag", 4, 0, noflagpic, 3, 3},
+                                                 {"question mark", 4, 2, qmarkpic, 7, 5},
+                                                 {"exploded mine", 2, 1, minepic2, 4, 4},
+                                                 {"mine shown", 3, 1, minepic, 4, 4}}) {
+        EXPECT_TRUE(showsbitmap(gamewnd, p.bitmap, p.x * S + p.dx, p.y * S + p.dy)) << p.what;
+    }
 }
 
 struct GuideCase {
