@@ -122,7 +122,6 @@ void PurgeMessagesFor(HWND hwnd);
 bool QuitPending(int* code);
 void PresentChanges();  // draws pending menu bars and presents what changed
 void ResetQueue();
-bool HasPostedMessages();
 
 // ---------------------------------------------------------------------------
 // Raw input, routed when the message loop takes it (input.cpp)
@@ -143,8 +142,9 @@ struct RawInput {
 void QueueInput(RawInput input);
 bool HasInput();
 RawInput* LastQueuedInput();
-// Routes the oldest raw input; true when it produced a message into the queue.
-bool RouteOneInput();
+// Routes the oldest raw input: it becomes a posted message, or the menu takes
+// it, or it is dropped (a window that takes no input).
+void RouteOneInput();
 void ResetInput();
 // The text typed by the key press that produced this message, if the backend knew it.
 const std::string* KeyText(const MSG& msg);
@@ -173,7 +173,6 @@ void MarkFrameDirty(Window* top);
 bool AnythingToPresent();
 void PresentDone();
 RECT SurfaceClipOf(Window* w);  // where a window's client area shows on its surface
-void PaintAllNow();  // every pending paint, parents first (for UpdateWindow of a tree and tests)
 int PendingPaints();
 void ResetPainting();
 

@@ -82,16 +82,16 @@ void ResolveTopLevel(RawInput& in) {
     if (Window* t = Find(in.top)) in.at = POINT{in.screen.x - t->rect.left, in.screen.y - t->rect.top};
 }
 
-bool RouteMouse(const RawInput& in) {
+void RouteMouse(const RawInput& in) {
     Window* top = Find(in.top);
-    if (top == nullptr || !top->Visible() || top->destroying) return false;
+    if (top == nullptr || !top->Visible() || top->destroying) return;
     mods = ModsOfKeys(in.keys);
     if (in.kind == RawInput::MouseDown) altTap = false;
     if (!top->Enabled()) {
         // The owner of a modal window takes no input; a press on it brings
         // the modal window forward instead.
         if (in.kind == RawInput::MouseDown) ActivatedByDesktop(top->handle);
-        return false;
+        return;
     }
     if (in.at.y < top->frameTop) {
         if (in.kind == RawInput::MouseDown && in.button == 0) {
@@ -99,15 +99,15 @@ bool RouteMouse(const RawInput& in) {
             int item = MenuBarItemAt(top, in.at);
             if (item >= 0) MenuBarClicked(top, item);
         }
-        return false;
+        return;
     }
     if (in.kind == RawInput::MouseDown && top->handle != ActiveWindow()) {
         Activate(top->handle);
-        if (Find(in.top) == nullptr) return false;
+        if (Find(in.top) == nullptr) return;
     }
     HWND target = ChildAt(in.top, in.at);
     Window* w = Find(target);
-    if (w == nullptr) return false;
+    if (w == nullptr) return;
     POINT origin = ClientOriginOnSurface(w);
     LPARAM where = MAKELPARAM(in.at.x - origin.x, in.at.y - origin.y);
     DWORD keys = in.keys;
@@ -120,29 +120,26 @@ bool RouteMouse(const RawInput& in) {
         message = ButtonMessage(in.button, false);
     }
     Post(target, message, keys, where);
-    return true;
 }
 
-bool RouteKey(const RawInput& in) {
+void RouteKey(const RawInput& in) {
     bool down = in.kind == RawInput::KeyDown;
     mods = ModsOfKey(in);
     if (down) altTap = in.vk == VK_MENU;
     HWND target = KeyTarget();
-    if (target == nullptr) return false;
+    if (target == nullptr) return;
     bool alt = (mods & FALT) != 0;
     bool sys = alt || in.vk == VK_F10 || in.vk == VK_MENU;
     UINT message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
     LPARAM flags = 1 | (alt ? KF_ALTDOWN_BIT : 0) | (down ? 0 : kKeyUpBits);
     if (down) lastKey = TypedKey{target, in.vk, in.text};
     Post(target, message, in.vk, flags);
-    return true;
 }
 
-bool RouteText(const RawInput& in) {
+void RouteText(const RawInput& in) {
     HWND target = KeyTarget();
-    if (target == nullptr) return false;
+    if (target == nullptr) return;
     for (unsigned char c : in.text) Post(target, WM_CHAR, c, 1);
-    return !in.text.empty();
 }
 
 }  // namespace
@@ -172,36 +169,37 @@ bool HasInput() { return !raw.empty(); }
 
 RawInput* LastQueuedInput() { return raw.empty() ? nullptr : &raw.back(); }
 
-bool RouteOneInput() {
-    if (raw.empty()) return false;
+void RouteOneInput() {
+    if (raw.empty()) return;
     RawInput in = std::move(raw.front());
     raw.pop_front();
     if (in.kind == RawInput::Quit) {
         HWND first = FirstOpenTopLevel();
-        if (first == nullptr) return false;
-        Post(first, WM_CLOSE, 0, 0);
-        return true;
+        if (first != nullptr) Post(first, WM_CLOSE, 0, 0);
+        return;
     }
     if (IsMouse(in)) ResolveTopLevel(in);
-    if (MenuActive() && MenuTakesInput(in)) return false;
+    if (MenuActive() && MenuTakesInput(in)) return;
     switch (in.kind) {
     case RawInput::MouseMove:
     case RawInput::MouseDown:
     case RawInput::MouseUp:
-        return RouteMouse(in);
+        RouteMouse(in);
+        break;
     case RawInput::KeyDown:
     case RawInput::KeyUp:
-        return RouteKey(in);
+        RouteKey(in);
+        break;
     case RawInput::Text:
-        return RouteText(in);
+        RouteText(in);
+        break;
     case RawInput::Close: {
         Window* w = Find(in.top);
-        if (w == nullptr || w->destroying || !w->Enabled()) return false;
-        Post(in.top, WM_SYSCOMMAND, SC_CLOSE, 0);
-        return true;
+        if (w != nullptr && !w->destroying && w->Enabled()) Post(in.top, WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
     }
     default:
-        return false;
+        break;
     }
 }
 

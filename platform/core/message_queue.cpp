@@ -94,8 +94,6 @@ void PurgeMessagesFor(HWND hwnd) {
     }
 }
 
-bool HasPostedMessages() { return !posted.empty(); }
-
 void ResetQueue() {
     posted.clear();
     quitPending = false;

@@ -155,11 +155,6 @@ bool NextPaint(MSG* msg, HWND filter) {
 
 int PendingPaints() { return pendingPaints; }
 
-void PaintAllNow() {
-    std::vector<HWND> tops = TopLevels();
-    for (HWND top : tops) PaintTree(top);
-}
-
 void ResizeSurface(Window* top) {
     auto pixels = std::make_shared<Pixels>();
     pixels->width = std::max(top->Width(), 0);
