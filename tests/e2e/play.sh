@@ -89,15 +89,25 @@ read -r wx wy ww wh <<<"$(geometry)"
 # The menu bar sits above the client area, inside the window. Find the client's
 # top by the status strip's groove: three white rows of the main window's
 # background, then the strip's grey, then its dark groove six rows further down.
-shot
-column=$((wx + ww - 30))
+findclienttop() {
+  local column=$((wx + ww - 30))
+  /usr/bin/convert "$work/shot.png" -crop "1x90+$column+$wy" -depth 8 txt:- |
+    sed -n 's/^0,\([0-9]*\): (\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\2,\3,\4/p' >"$work/column"
+  mapfile -t colours <"$work/column"
+  for ((y = 0; y + 9 < ${#colours[@]}; y++)); do
+    if [[ ${colours[y]} == "255,255,255" && ${colours[y + 2]} == "255,255,255" &&
+          ${colours[y + 3]} == "212,208,200" && ${colours[y + 9]} == "127,127,127" ]]; then
+      echo $((wy + y))
+      return 0
+    fi
+  done
+  return 1
+}
 clienttop=""
-for ((y = wy; y < wy + 80; y++)); do
-  if [[ $(pixel "$column" "$y") == "255,255,255" && $(pixel "$column" $((y + 2))) == "255,255,255" &&
-        $(pixel "$column" $((y + 3))) == "212,208,200" && $(pixel "$column" $((y + 9))) == "127,127,127" ]]; then
-    clienttop=$y
-    break
-  fi
+for _ in $(seq 50); do
+  shot
+  clienttop=$(findclienttop) && break
+  sleep 0.1
 done
 [[ -n "$clienttop" ]] || fail "no status strip found in the window"
 menuheight=$((clienttop - wy))
@@ -107,22 +117,34 @@ cellx() { echo $((7 + 19 * $1)); }
 celly() { echo $((53 + 19 * $1)); }
 boardpixel() { pixel $((wx + $(cellx "$1") + $3)) $((clienttop + $(celly "$2") + $4)); }
 
-[[ $(boardpixel 0 0 5 0) == "255,255,255" ]] || fail "cell 0,0 is not raised at the start: $(boardpixel 0 0 5 0)"
-[[ $(boardpixel 0 0 5 18) == "127,127,127" ]] || fail "cell 0,0 has no dark bottom edge: $(boardpixel 0 0 5 18)"
+# Waits until a board pixel shows one of the given colours: painting follows
+# input within a pass of the program's loop, but the machine may be busy.
+expectboard() {  # cell x, cell y, dx, dy, what, colours...
+  local x=$1 y=$2 dx=$3 dy=$4 what=$5 colour=""
+  shift 5
+  for _ in $(seq 50); do
+    shot
+    colour=$(boardpixel "$x" "$y" "$dx" "$dy")
+    for want in "$@"; do [[ "$colour" == "$want" ]] && return 0; done
+    sleep 0.1
+  done
+  fail "$what: pixel ($dx, $dy) of cell $x,$y is $colour"
+}
+
+expectboard 0 0 5 0 "cell 0,0 is not raised at the start" "255,255,255"
+expectboard 0 0 5 18 "cell 0,0 has no dark bottom edge" "127,127,127"
 
 click() {  # client x, client y, button
   xdotool mousemove --window "$window" "$1" $((menuheight + $2)) click "$3"
-  sleep 0.3
 }
 click $(($(cellx 1) + 9)) $(($(celly 0) + 9)) 3  # a flag on cell 1,0
 click $(($(cellx 0) + 9)) $(($(celly 0) + 9)) 1  # clear cell 0,0: empty or a mine, it lies flat
 
-shot
-[[ $(boardpixel 0 0 5 0) == "127,127,127" ]] || fail "cell 0,0 is not flat after the click: $(boardpixel 0 0 5 0)"
-face=$(boardpixel 0 0 2 17)  # the ground, beside any picture
-[[ "$face" == "212,208,200" || "$face" == "255,0,0" ]] || fail "cell 0,0 is neither cleared nor exploded: $face"
-[[ $(boardpixel 1 0 5 0) == "255,255,255" ]] || fail "the flagged cell 1,0 is not raised: $(boardpixel 1 0 5 0)"
-[[ $(boardpixel 1 0 5 18) == "127,127,127" ]] || fail "the flagged cell 1,0 has no dark bottom edge"
+expectboard 0 0 5 0 "cell 0,0 is not flat after the click" "127,127,127"
+# The ground beside any picture: grey when cleared, red when it was a mine.
+expectboard 0 0 2 17 "cell 0,0 is neither cleared nor exploded" "212,208,200" "255,0,0"
+expectboard 1 0 5 0 "the flagged cell 1,0 is not raised" "255,255,255"
+expectboard 1 0 5 18 "the flagged cell 1,0 has no dark bottom edge" "127,127,127"
 
 # F5: Expert, a new game on a board of 15 x 12 cells.
 xdotool windowfocus --sync "$window"
@@ -136,8 +158,7 @@ done
 [[ -n "$grown" ]] || fail "the window did not grow for Expert: ${ww}x${wh} -> ${nw}x${nh}"
 settle
 read -r wx wy ww wh <<<"$(geometry)"
-shot
-[[ $(boardpixel 14 11 5 0) == "255,255,255" ]] || fail "Expert's last cell is not a covered cell"
+expectboard 14 11 5 0 "Expert's last cell is not a covered cell" "255,255,255"
 
 # The desktop ends the program politely: it closes the main window and saves.
 kill -TERM "$game_pid"
