@@ -31,8 +31,11 @@ Mask ones(int n) {
 // Bit i is set when any of bits i to i+n-1 of m is.
 template <class Mask>
 Mask anyinwindow(Mask m, int n) {
+    // Double the window while it fits, then cover the rest with one overlapping step.
     Mask any = m;
-    for (int k = 1; k < n; k++) any |= m >> k;
+    int covered = 1;
+    for (; 2 * covered <= n; covered *= 2) any |= any >> covered;
+    if (covered < n) any |= any >> (n - covered);
     return any;
 }
 
@@ -74,11 +77,11 @@ struct Board {
         for (int y = 0; y < height; y++) rows[y] = 0;
         for (int x = 0; x < width; x++) {
             Mask column = 0;
-            for (int y = 0; y < height; y++)
-                if (board[x][y] == 1) {
-                    column |= (Mask)1 << y;
-                    rows[y] |= (Mask)1 << x;
-                }
+            for (int y = 0; y < height; y++) {
+                Mask mine = board[x][y] == 1;
+                column |= mine << y;
+                rows[y] |= mine << x;
+            }
             columns[x] = column;
         }
     }
