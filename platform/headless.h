@@ -63,6 +63,7 @@ bool SavePNG(HWND hwnd, const std::string& path);  // a top-level window (frame 
 std::vector<HWND> TopLevelWindows();             // in creation order, visible or not
 HWND FindWindowByTitle(const std::string& title);  // the first top-level window with this title
 std::vector<std::string> ShellRequests();        // every file or URL handed to the shell, in order
+std::string MessageBoxText(HWND box);              // the text of an open message box ("" for any other window)
 void SetHelpHandlerAvailable(bool available);     // whether HtmlHelpA finds a handler (default: false)
 // Whether a quit message is waiting (RunUntilIdle stops at one and leaves it
 // for the program's own loop), and its exit code.

@@ -2,12 +2,14 @@
 // the information sign at the left when asked for, the text beside it, and OK
 // (or OK and Cancel) centred along the bottom. The box is centred on its owner,
 // or on the screen when it has none.
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/controls/classic.h"
 #include "platform/controls/dialog.h"
 #include "platform/controls/info_icon.h"
+#include "platform/headless.h"
 
 namespace {
 
@@ -165,6 +167,23 @@ INT_PTR MessageBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam
 
 }  // namespace
 
+namespace {
+
+// The text of each box while it is open, for tests to read back.
+std::map<HWND, std::string>& OpenBoxTexts() {
+    static std::map<HWND, std::string> texts;
+    return texts;
+}
+
+}  // namespace
+
+namespace headless {
+std::string MessageBoxText(HWND box) {
+    auto found = OpenBoxTexts().find(box);
+    return found == OpenBoxTexts().end() ? std::string() : found->second;
+}
+}  // namespace headless
+
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     bool cancel = (type & 0x0F) == MB_OKCANCEL;
     bool icon = (type & 0xF0) == MB_ICONINFORMATION;
@@ -175,6 +194,11 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     boxTemplate.title = caption ? caption : "Error";
     HWND box = dialogs::Create(boxTemplate, nullptr, owner, MessageBoxProcedure, (LPARAM)&layout, true);
     if (!box) return 0;
+    OpenBoxTexts()[box] = text ? text : "";
+    struct Forget {
+        HWND box;
+        ~Forget() { OpenBoxTexts().erase(box); }
+    } forget = {box};
     INT_PTR answer = dialogs::RunModal(box);
     if (answer != IDOK && answer != IDCANCEL) answer = cancel ? IDCANCEL : IDOK;  // the program is quitting
     return (int)answer;
