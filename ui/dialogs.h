@@ -1,26 +1,24 @@
-// Where the game opens its dialogs and message boxes, and what the uniqueness
-// repair needs to keep the interface alive while it runs.
+// The dialogs and message boxes the main window's commands and a won game open,
+// and the pieces of the repair's progress dialog the game installs.
 #pragma once
 
-#include "puzzle/repair.h"
+#include "platform/platform.h"
+#include "puzzle/progressdialog.h"
+#include "records/besttimesdialogs.h"
 
-// A won game that beats the level's best time: ask for the name, store the record,
-// show the table and write the best-times file.
-void inserthiscore(const char* name, int seconds, int level);
-// The best-times table (command 210, F12).
+// The best-times table (command 210, F12): dialog 699.
 void showbesttimes();
-// The version box, dialog 899 (command 213).
+// The version box (command 213): dialog 899.
 void showversion();
-// The help file (command 211, F1).
+// The help (command 211, F1): "Pixelsifter.chm" with the desktop's handler, or
+// the HTML help in the browser when the help file cannot be opened.
 void showhelp();
 // The exact time of a won game, to the hundredth, when that option is on.
 void showexacttime();
 
-// The repair's progress dialog, and its dispatch of one pending event per step.
-// Installed before the first game.
-extern const RepairProgress repairprogress;
+// Dialogs that only show text and close, on OK, Escape or the close box.
+INT_PTR NullDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Set when the repair's dispatch took the quit message: the program is ending,
-// and the main loop must still see the quit.
-extern bool quitduringrepair;
-extern int quitcode;
+// The HTML help's first page where the build put it, the second place the help
+// command looks after "Pixelsifter-help/index.html" in the working directory.
+extern const char* builthtmlhelp;

@@ -10,9 +10,17 @@ add_library(game STATIC
   ${CMAKE_CURRENT_LIST_DIR}/shell.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs.cpp
   ${PROJECT_SOURCE_DIR}/puzzle/newgame.cpp
+  ${PROJECT_SOURCE_DIR}/puzzle/progressdialog.cpp
+  ${PROJECT_SOURCE_DIR}/puzzle/solutionfile.cpp
+  ${PROJECT_SOURCE_DIR}/records/besttimesdialogs.cpp
+  ${PROJECT_SOURCE_DIR}/records/uploadtime.cpp
 )
 target_include_directories(game PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(game PUBLIC graphics resources records puzzle platform)
+# The help command's second choice when the help file cannot be opened: the HTML
+# help where the build puts it.
+set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/dialogs.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+  PIXELSIFTER_HTMLHELP="${PROJECT_BINARY_DIR}/help/Pixelsifter-help/index.html")
 
 add_executable(pixelsifter ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(pixelsifter PRIVATE game)

@@ -180,6 +180,7 @@ bool startprogram(HINSTANCE instance, int showCommand) {
     initpics();
     resethiscores(hiscore);  // entries the file does not supply keep "Anonymous" and 999
     loadhiscores(hiscore);
+    setbesttimesfailurehandler(besttimesfilefailure);
 
     menu = LoadMenuA(hinst, MAKEINTRESOURCEA(IDM_MAINMENU));
     checkmenu(CMD_BEGINNER + level);

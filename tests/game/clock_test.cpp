@@ -3,6 +3,7 @@
 #include "tests/game/fixture.h"
 
 #include "puzzle/board.h"
+#include "records/besttimes.h"
 #include "ui/windows.h"
 
 namespace {
@@ -22,6 +23,7 @@ protected:
         GameTest::SetUp();
         start();
         useboard(KNOWNBOARD);
+        hiscore[0][0].seconds = 0;  // the wins here beat no record, so no name dialog opens
     }
     void pass(DWORD milliseconds) {
         headless::AdvanceTicks(milliseconds);

@@ -3,6 +3,7 @@
 #include "tests/game/fixture.h"
 
 #include "puzzle/board.h"
+#include "records/besttimes.h"
 #include "resources/resources.h"
 #include "ui/graphics.h"
 #include "ui/windows.h"
@@ -28,6 +29,7 @@ protected:
         GameTest::SetUp();
         start();
         useboard(KNOWNBOARD);
+        hiscore[0][0].seconds = 0;  // the wins here beat no record, so no name dialog opens
     }
     // Every cell without a mine, except the one given.
     void clearallbut(int keepx, int keepy) {
