@@ -1,6 +1,6 @@
 // "edit": a single-line text field in a sunken white box with a blinking caret.
 // Typing inserts at the caret (replacing a selection); Backspace, Delete, Left,
-// Right, Home and End do what they say. Without ES_AUTOHSCROLL the field never
+// Right, Home and End do what they say, and select with Shift. Without ES_AUTOHSCROLL the field never
 // scrolls, so a character that would not fit is refused, as is one past the
 // length limit. Every change tells the parent with EN_CHANGE.
 #include <map>
@@ -104,9 +104,10 @@ void Changed(HWND hwnd) {
     SendMessageA(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(id, EN_CHANGE), (LPARAM)hwnd);
 }
 
-void MoveCaret(HWND hwnd, EditState& state, size_t to) {
+// Moves the caret; with `extend` the selection's fixed end stays where it was.
+void MoveCaret(HWND hwnd, EditState& state, size_t to, bool extend = false) {
     state.caret = to > state.text.size() ? state.text.size() : to;
-    state.anchor = state.caret;
+    if (!extend) state.anchor = state.caret;
     KeepCaretInView(hwnd, state);
     RestartBlink(hwnd, state);
     Redraw(hwnd);
@@ -131,18 +132,22 @@ void Type(HWND hwnd, EditState& state, char c) {
 }
 
 void KeyDown(HWND hwnd, EditState& state, WPARAM key) {
+    // Shift with a moving key selects; without it a selection collapses to the
+    // side the key points to.
+    bool extend = GetKeyState(VK_SHIFT) < 0;
+    bool collapse = state.HasSelection() && !extend;
     switch (key) {
     case VK_LEFT:
-        MoveCaret(hwnd, state, state.HasSelection() ? state.SelectionStart() : state.caret > 0 ? state.caret - 1 : 0);
+        MoveCaret(hwnd, state, collapse ? state.SelectionStart() : state.caret > 0 ? state.caret - 1 : 0, extend);
         break;
     case VK_RIGHT:
-        MoveCaret(hwnd, state, state.HasSelection() ? state.SelectionEnd() : state.caret + 1);
+        MoveCaret(hwnd, state, collapse ? state.SelectionEnd() : state.caret + 1, extend);
         break;
     case VK_HOME:
-        MoveCaret(hwnd, state, 0);
+        MoveCaret(hwnd, state, 0, extend);
         break;
     case VK_END:
-        MoveCaret(hwnd, state, state.text.size());
+        MoveCaret(hwnd, state, state.text.size(), extend);
         break;
     case VK_DELETE:
         if (DeleteSelection(state)) {

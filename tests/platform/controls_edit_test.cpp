@@ -99,6 +99,27 @@ TEST_F(Edits, TypingReplacesTheSelection) {
     EXPECT_EQ(TextOf(edit), "Bo");
 }
 
+TEST_F(Edits, ShiftWithMovingKeysSelects) {
+    SetWindowTextA(edit, "abcdef");
+    headless::Key(VK_LEFT, FSHIFT);
+    headless::Key(VK_LEFT, FSHIFT);
+    Settle();
+    DWORD start = 0, end = 0;
+    SendMessageA(edit, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+    EXPECT_EQ(start, 4u);
+    EXPECT_EQ(end, 6u);
+    headless::Key(VK_HOME, FSHIFT);
+    headless::Type("X");
+    Settle();
+    EXPECT_EQ(TextOf(edit), "X");
+    SetWindowTextA(edit, "abcdef");
+    SendMessageA(edit, EM_SETSEL, 2, 4);
+    headless::Key(VK_RIGHT);  // a selection collapses to its end
+    headless::Type("-");
+    Settle();
+    EXPECT_EQ(TextOf(edit), "abcd-ef");
+}
+
 TEST_F(Edits, BackspaceAndDeleteRemoveTheSelection) {
     SetWindowTextA(edit, "abcdef");
     SendMessageA(edit, EM_SETSEL, 1, 3);
