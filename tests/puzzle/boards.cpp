@@ -56,6 +56,10 @@ Runs runsof(const std::string& line) {
 
 }  // namespace
 
+Runs runsofline(const std::string& line) {
+    return runsof(line);
+}
+
 Clues cluesof(const Board board, int width, int height) {
     std::vector<std::string> rows = showboard(board, width, height);
     Clues clues;

@@ -33,6 +33,8 @@ struct Clues {
     }
 };
 Clues cluesof(const Board board, int width, int height);
+// The runs of one line of text ('#' a mine).
+Runs runsofline(const std::string& line);
 
 // A candidate of the repair: four w x h rectangles P (x, y), Q (x2, y),
 // R (x, y2), S (x2, y2).
