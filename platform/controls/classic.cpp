@@ -154,6 +154,41 @@ TEXTMETRICA Metrics(HFONT font) {
     return metrics;
 }
 
+static void Wrap(const std::string& paragraph, HFONT font, int most, std::vector<std::string>& lines) {
+    std::string line;
+    size_t at = 0;
+    while (at <= paragraph.size()) {
+        size_t space = paragraph.find(' ', at);
+        if (space == std::string::npos) space = paragraph.size();
+        std::string word = paragraph.substr(at, space - at);
+        std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && TextExtent(font, WithoutPrefix(longer)).cx > most) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+        at = space + 1;
+    }
+    lines.push_back(line);
+}
+
+std::vector<std::string> Lines(const std::string& text, HFONT font, int most) {
+    std::vector<std::string> lines;
+    std::string paragraph;
+    for (char c : text) {
+        if (c == '\r') continue;
+        if (c == '\n') {
+            Wrap(paragraph, font, most, lines);
+            paragraph.clear();
+        } else {
+            paragraph += c;
+        }
+    }
+    Wrap(paragraph, font, most, lines);
+    return lines;
+}
+
 void Label(HDC dc, HFONT font, const std::string& text, RECT rect, UINT format, bool enabled) {
     if (text.empty()) return;
     HGDIOBJ previousFont = SelectObject(dc, FontOrDefault(font));

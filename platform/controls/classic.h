@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -53,6 +54,11 @@ HFONT FontOrDefault(HFONT font);
 std::string WithoutPrefix(const std::string& label);
 SIZE TextExtent(HFONT font, const std::string& text);
 TEXTMETRICA Metrics(HFONT font);
+
+// The lines a text shows in a given width: it breaks at line feeds (a carriage
+// return before one is dropped) and at spaces so that no line is wider than
+// `most` pixels; a word wider than that stands on a line of its own.
+std::vector<std::string> Lines(const std::string& text, HFONT font, int most);
 
 // A single-line label in the given font, grey and embossed when disabled. format
 // takes DT_LEFT or DT_CENTER, DT_VCENTER and DT_NOPREFIX.

@@ -36,43 +36,6 @@ int WidthOf(HFONT font, const std::string& text) {
     return classic::TextExtent(font, text).cx;
 }
 
-// Breaks a paragraph at spaces so that no line is wider than `most`; a word wider
-// than that stands on a line of its own.
-void Wrap(const std::string& paragraph, HFONT font, int most, std::vector<std::string>& lines) {
-    std::string line;
-    size_t at = 0;
-    while (at <= paragraph.size()) {
-        size_t space = paragraph.find(' ', at);
-        if (space == std::string::npos) space = paragraph.size();
-        std::string word = paragraph.substr(at, space - at);
-        std::string longer = line.empty() ? word : line + " " + word;
-        if (!line.empty() && WidthOf(font, longer) > most) {
-            lines.push_back(line);
-            line = word;
-        } else {
-            line = longer;
-        }
-        at = space + 1;
-    }
-    lines.push_back(line);
-}
-
-std::vector<std::string> Lines(const std::string& text, HFONT font, int most) {
-    std::vector<std::string> lines;
-    std::string paragraph;
-    for (char c : text) {
-        if (c == '\r') continue;
-        if (c == '\n') {
-            Wrap(paragraph, font, most, lines);
-            paragraph.clear();
-        } else {
-            paragraph += c;
-        }
-    }
-    Wrap(paragraph, font, most, lines);
-    return lines;
-}
-
 Layout Arrange(const std::string& text, bool icon, bool cancel) {
     Layout layout;
     layout.icon = icon;
@@ -82,7 +45,7 @@ Layout Arrange(const std::string& text, bool icon, bool cancel) {
     GetWindowRect(GetDesktopWindow(), &screen);
     int most = (screen.right - screen.left) * kMostTextOfScreen / 8;
     if (most < 100) most = 100;
-    layout.lines = Lines(text, layout.font, most);
+    layout.lines = classic::Lines(text, layout.font, most);
     layout.lineHeight = classic::Metrics(layout.font).tmHeight;
 
     int textWidth = 0;

@@ -1,5 +1,6 @@
-// "static": a line of text on the dialog face, left-aligned or centred, at the
-// top of its rectangle. It takes no input; its text changes with WM_SETTEXT.
+// "static": text on the dialog face, left-aligned or centred, from the top of its
+// rectangle down, broken into lines at spaces where it is wider than the control.
+// It takes no input; its text changes with WM_SETTEXT.
 #include <map>
 
 #include "platform/controls/classes.h"
@@ -28,7 +29,14 @@ void Paint(HWND hwnd, const StaticState& state) {
         RECT client = classic::ClientRect(hwnd);
         classic::Fill(dc, client, classic::Role::Face);
         UINT format = (controls::StyleOf(hwnd) & SS_CENTER) ? DT_CENTER : DT_LEFT;
-        classic::Label(dc, state.font, classic::WindowText(hwnd), client, format, IsWindowEnabled(hwnd) != FALSE);
+        bool enabled = IsWindowEnabled(hwnd) != FALSE;
+        int lineHeight = classic::Metrics(state.font).tmHeight;
+        int top = 0;
+        for (const std::string& line : classic::Lines(classic::WindowText(hwnd), state.font, client.right)) {
+            if (top >= client.bottom || lineHeight <= 0) break;
+            classic::Label(dc, state.font, line, classic::Rect(0, top, client.right, top + lineHeight), format, enabled);
+            top += lineHeight;
+        }
     }
     EndPaint(hwnd, &ps);
 }

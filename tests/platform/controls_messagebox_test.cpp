@@ -79,17 +79,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MessageBoxes, OwnedBoxBlocksItsOwnerAndStandsCentredOnIt) {
     bool ownerDisabled = false;
     HWND parent = nullptr;
-    std::string title;
+    std::string title, text;
     RECT box = {0, 0, 0, 0};
     Ask(owner, "Grid completed in 7:05 seconds", MB_OK, Press(VK_RETURN), [&](HWND b) {
         ownerDisabled = !IsWindowEnabled(owner);
         parent = GetParent(b);
         title = TextOf(b);
+        text = headless::MessageBoxText(b);
         box = WindowRect(b);
     });
     EXPECT_TRUE(ownerDisabled);
     EXPECT_EQ(parent, owner);
     EXPECT_EQ(title, "Question");
+    EXPECT_EQ(text, "Grid completed in 7:05 seconds");
     RECT o = WindowRect(owner);
     EXPECT_LE(std::abs((box.left + box.right) - (o.left + o.right)), 1);
     EXPECT_LE(std::abs((box.top + box.bottom) - (o.top + o.bottom)), 1);

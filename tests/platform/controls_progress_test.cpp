@@ -127,6 +127,18 @@ TEST_F(Statics, LeftAndCentredTextSitWhereTheyShould) {
     EXPECT_EQ(centredInk.right - centredInk.left, leftInk.right - leftInk.left);
 }
 
+TEST_F(Statics, TextWiderThanTheControlBreaksAtSpaces) {
+    HWND narrow = MakeControl(WC_STATICA, "Pixelsifter was written for you", SS_LEFT, 10, 10, 90, 60, 1, host);
+    HWND oneLine = MakeControl(WC_STATICA, "Pixelsifter", SS_LEFT, 10, 80, 90, 60, 2, host);
+    Settle();
+    RECT all = {0, 0, 90, 60};
+    RECT wrapped = InkBox(narrow, all, kFace);
+    RECT single = InkBox(oneLine, all, kFace);
+    EXPECT_LE(wrapped.right, 90);
+    EXPECT_GT(wrapped.bottom - wrapped.top, 2 * (single.bottom - single.top)) << "three lines or more";
+    EXPECT_EQ(wrapped.top, single.top);
+}
+
 TEST_F(Statics, SetTextRepaints) {
     HWND label = MakeControl(WC_STATICA, "999 Seconds", SS_LEFT, 10, 10, 200, 20, 702, host);
     Settle();
