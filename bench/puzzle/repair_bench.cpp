@@ -13,6 +13,7 @@
 
 #include "platform/headless.h"
 #include "puzzle/board.h"
+#include "puzzle/boardmasks.h"
 #include "puzzle/repair.h"
 
 namespace {
@@ -76,35 +77,32 @@ struct Exchange {
     int x, y, x2, y2, w, h;
 };
 
-// The exchanges the search hands to testswap on Expert boards: P equal to S,
-// R equal to Q, P different from Q.
-std::vector<Exchange> expertexchanges() {
+// Makes the Expert board of this tick count in realblock and returns the
+// exchanges the search would hand to testswap on it: P equal to S, R equal to
+// Q, P different from Q.
+std::vector<Exchange> expertexchanges(DWORD ticks) {
     std::vector<Exchange> found;
     level = 2;
     setstage();
-    for (DWORD ticks = 1; ticks <= 20; ticks++) {
-        headless::SetTicks(ticks);
-        initgrid();
-        for (int w = 1; w <= 3; w++)
-            for (int h = 1; h <= 3; h++)
-                for (int x = 0; x + w <= xblocks; x++)
-                    for (int y = 0; y + h <= yblocks; y++)
-                        for (int x2 = x + w; x2 + w <= xblocks; x2++)
-                            for (int y2 = 0; y2 + h <= yblocks; y2++) {
-                                if (y2 + h > y && y2 < y + h) continue;
-                                if (equalblocks(x, y, x2, y2, w, h, realblock) &&
-                                    equalblocks(x, y2, x2, y, w, h, realblock) &&
-                                    !equalblocks(x, y, x2, y, w, h, realblock))
-                                    found.push_back({x, y, x2, y2, w, h});
-                            }
-    }
+    headless::SetTicks(ticks);
+    initgrid();
+    for (int w = 1; w <= 3; w++)
+        for (int h = 1; h <= 3; h++)
+            for (int x = 0; x + w <= xblocks; x++)
+                for (int y = 0; y + h <= yblocks; y++)
+                    for (int x2 = x + w; x2 + w <= xblocks; x2++)
+                        for (int y2 = 0; y2 + h <= yblocks; y2++) {
+                            if (y2 + h > y && y2 < y + h) continue;
+                            if (equalblocks(x, y, x2, y2, w, h, realblock) &&
+                                equalblocks(x, y2, x2, y, w, h, realblock) &&
+                                !equalblocks(x, y, x2, y, w, h, realblock))
+                                found.push_back({x, y, x2, y2, w, h});
+                        }
     return found;
 }
 
 void TestSwap(benchmark::State& state) {
-    // The exchanges come from twenty boards; test them all against the last one,
-    // which is where their contents no longer matter: only the work does.
-    std::vector<Exchange> exchanges = expertexchanges();
+    std::vector<Exchange> exchanges = expertexchanges(1);
     size_t next = 0;
     for (auto _ : state) {
         const Exchange& e = exchanges[next];
@@ -114,5 +112,19 @@ void TestSwap(benchmark::State& state) {
     }
 }
 BENCHMARK(TestSwap);
+
+// The search's own exchange test on the same exchanges, on the board as masks.
+void ExchangeKeepsRuns(benchmark::State& state) {
+    std::vector<Exchange> exchanges = expertexchanges(1);
+    static boardmasks::Board<uint64_t> masks;
+    masks.load(realblock, xblocks, yblocks);
+    size_t next = 0;
+    for (auto _ : state) {
+        const Exchange& e = exchanges[next];
+        benchmark::DoNotOptimize(masks.exchangekeepsruns(e.x, e.y, e.x2, e.y2, e.w, e.h));
+        next = next + 1 == exchanges.size() ? 0 : next + 1;
+    }
+}
+BENCHMARK(ExchangeKeepsRuns);
 
 }  // namespace
