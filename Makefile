@@ -12,7 +12,7 @@ play: deps-play release
 	  exec $(RELEASE)/ui/pixelsifter; \
 	else \
 	  echo "The game's windows are not built yet; showing three Expert boards from the board tool instead."; \
-	  $(RELEASE)/tools/boardtool --level 2 --seed 1 --count 3; \
+	  $(RELEASE)/tools/boardtool/boardtool --level 2 --seed 1 --count 3; \
 	fi
 
 test: deps testbuild
