@@ -106,6 +106,10 @@ struct Board {
     // Whether exchanging P (x, y) with Q (x2, y) and R (x, y2) with S (x2, y2)
     // keeps the runs of every row and column. Rows swap their two segments;
     // column x+i takes column x2+i's cells in both bands and the other way round.
+    // Whole run lists are compared. testswap compares only the first half of
+    // each list, which decides the same wherever the exchange keeps each line's
+    // mine count, as it does whenever P equals S and R equals Q: the only
+    // exchanges the search asks about.
     bool exchangekeepsruns(int x, int y, int x2, int y2, int w, int h) const {
         for (int j = 0; j < h; j++) {
             if (!sameruns(rows[y + j], exchanged(rows[y + j], x, x2, w))) return false;

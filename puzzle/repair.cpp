@@ -19,7 +19,11 @@ using boardmasks::anyinwindow;
 using boardmasks::lowestbit;
 using boardmasks::ones;
 
-RepairProgress progress = {nullptr, nullptr, nullptr, nullptr};
+RepairProgress installed = {nullptr, nullptr, nullptr, nullptr};
+
+// The seam in place when a call starts serves the whole call, even if an event
+// dispatched during the search installs another one.
+RepairProgress progress;
 
 void openprogress() {
     if (progress.open) progress.open();
@@ -183,9 +187,9 @@ bool search(int width, int height, int board[100][100]) {
 
 void setrepairprogress(const RepairProgress* seam) {
     if (seam)
-        progress = *seam;
+        installed = *seam;
     else
-        progress = RepairProgress{nullptr, nullptr, nullptr, nullptr};
+        installed = RepairProgress{nullptr, nullptr, nullptr, nullptr};
 }
 
 bool fixambiguities(int width, int height, int board[100][100]) {
@@ -193,6 +197,7 @@ bool fixambiguities(int width, int height, int board[100][100]) {
     if (width > 100) width = 100;
     if (height > 100) height = 100;
 
+    progress = installed;
     cancel = 0;
     openprogress();
     bool repaired;

@@ -23,6 +23,8 @@ struct RepairProgress {
 };
 void setrepairprogress(const RepairProgress* progress);  // nullptr: the default
 
+// Boards hold 1 for a mine and 0 for an empty cell; the search reads any value
+// but 1 as empty.
 bool fixambiguities(int width, int height, int board[100][100]);
 void makexlist(int y, int board[100][100], int n, int list[50]);
 void makeylist(int x, int board[100][100], int n, int list[50]);

@@ -233,6 +233,20 @@ TEST(FixAmbiguities, CancelStopsRepairsAndEndsWithinOneMorePass) {
     }
 }
 
+TEST(FixAmbiguities, KeepsItsSeamWhenAnEventInstallsAnother) {
+    // A dispatched event may close the game's dialog and take its seam away; the
+    // running search goes on with the one it started with.
+    static Board board;
+    loadboard({".#", "#."}, board);
+    RecordingProgress progress([](int dispatches) {
+        if (dispatches == 1) setrepairprogress(nullptr);
+    });
+    EXPECT_TRUE(fixambiguities(2, 2, board));
+    EXPECT_EQ(progress.log().dispatches, 10);
+    EXPECT_EQ(progress.log().bars.size(), 4u);
+    EXPECT_EQ(progress.log().closes, 1);
+}
+
 TEST(FixAmbiguities, ClearsAStaleCancelOnEntry) {
     static Board board;
     loadboard({".#", "#."}, board);
