@@ -1,10 +1,13 @@
 // How long a new board takes to make (initgrid and the uniqueness repair), per
 // level over a fixed set of tick counts, and how long one exchange test takes.
 //
-// NewBoard reports the median over the tick counts of each board's fastest
-// processor time (counters median_us, p90_us and max_us): boards differ a lot, because
-// each repair costs a further pass, so the median board is the figure to
-// watch. The repair runs with the default progress seam, which does nothing.
+// NewBoard and NewBoardDispatching report, over the tick counts, the median,
+// 90th percentile and maximum of each board's fastest processor time
+// (counters median_us, p90_us, max_us). Boards differ a lot, because each
+// repair costs a further pass, so the median board is the figure to watch.
+// NewBoard runs with the default progress seam, which does nothing;
+// NewBoardDispatching installs an event dispatch that does nothing, so the
+// search stops at every step as it does under the real dialog.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -62,9 +65,6 @@ BENCHMARK(NewBoard)->Arg(0)->Arg(1)->Arg(2)->Iterations(boardcount * 5)->Unit(be
 
 void nothing() {}
 
-// The same with a progress seam whose event dispatch does nothing: what the
-// search itself costs when it has to stop at every step, as it does under the
-// real dialog.
 void NewBoardDispatching(benchmark::State& state) {
     RepairProgress seam = {nullptr, nullptr, nothing, nullptr};
     setrepairprogress(&seam);
