@@ -137,6 +137,7 @@ struct RawInput {
     DWORD keys = 0;       // MK_* flags of the event
     WORD vk = 0;
     BYTE mods = 0;        // FSHIFT, FCONTROL, FALT
+    bool repeat = false;  // a key press of a key already held (auto-repeat, or the desktop restating it)
     std::string text;     // Text; or the characters a key press typed
 };
 void QueueInput(RawInput input);

@@ -18,7 +18,8 @@ struct TypedKey {
     std::string text;
 } lastKey;
 
-const LPARAM kKeyUpBits = (1L << 30) | (1L << 31);
+const LPARAM kWasDownBit = 1L << 30;
+const LPARAM kKeyUpBits = kWasDownBit | (1L << 31);
 
 int ButtonBit(int button) {
     switch (button) {
@@ -41,6 +42,15 @@ BYTE ModsOfKeys(DWORD keys) {
     if (keys & MK_SHIFT) m |= FSHIFT;
     if (keys & MK_CONTROL) m |= FCONTROL;
     return m;
+}
+
+bool IsKey(const RawInput& in) { return in.kind == RawInput::KeyDown || in.kind == RawInput::KeyUp; }
+
+// A modifier pressed while it is already held is a repeat, whether the
+// keyboard repeats it or the desktop restates it after a change of focus.
+bool ModifierHeld(WORD vk) {
+    BYTE own = vk == VK_SHIFT ? FSHIFT : vk == VK_CONTROL ? FCONTROL : vk == VK_MENU ? FALT : 0;
+    return own != 0 && (mods & own) != 0;
 }
 
 // The keys that are themselves modifiers change the state they report.
@@ -124,14 +134,13 @@ void RouteMouse(const RawInput& in) {
 
 void RouteKey(const RawInput& in) {
     bool down = in.kind == RawInput::KeyDown;
-    mods = ModsOfKey(in);
     if (down) altTap = in.vk == VK_MENU;
     HWND target = KeyTarget();
     if (target == nullptr) return;
     bool alt = (mods & FALT) != 0;
     bool sys = alt || in.vk == VK_F10 || in.vk == VK_MENU;
     UINT message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
-    LPARAM flags = 1 | (alt ? KF_ALTDOWN_BIT : 0) | (down ? 0 : kKeyUpBits);
+    LPARAM flags = 1 | (alt ? KF_ALTDOWN_BIT : 0) | (down ? (in.repeat ? kWasDownBit : 0) : kKeyUpBits);
     if (down) lastKey = TypedKey{target, in.vk, in.text};
     Post(target, message, in.vk, flags);
 }
@@ -179,6 +188,10 @@ void RouteOneInput() {
         return;
     }
     if (IsMouse(in)) ResolveTopLevel(in);
+    if (IsKey(in)) {
+        if (in.kind == RawInput::KeyDown && ModifierHeld(in.vk)) in.repeat = true;
+        mods = ModsOfKey(in);
+    }
     if (MenuActive() && MenuTakesInput(in)) return;
     switch (in.kind) {
     case RawInput::MouseMove:

@@ -169,7 +169,7 @@ bool TakeKey(const RawInput& in) {
         return true;
     case VK_MENU:
     case VK_F10:
-        closeOnRelease = true;
+        if (!in.repeat) closeOnRelease = true;
         return true;
     case VK_LEFT:
     case VK_RIGHT: {

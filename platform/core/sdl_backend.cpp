@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/backend.h"
 #include "platform/core/core.h"
@@ -185,8 +186,13 @@ public:
         Clock::time_point now = Clock::now();
         if (!force && now - lastPump_ < std::chrono::milliseconds(1)) return;
         lastPump_ = now;
+        std::vector<SDL_Event> events;
         SDL_Event e;
-        while (SDL_PollEvent(&e)) Translate(e);
+        while (SDL_PollEvent(&e)) events.push_back(e);
+        std::vector<bool> echo = FocusEchoes(events);
+        for (size_t i = 0; i < events.size(); ++i) {
+            if (!echo[i]) Translate(events[i]);
+        }
     }
 
     void Wait(long timeoutMs) override {
@@ -222,6 +228,32 @@ private:
         if (s.pixels != nullptr) SDL_FreeSurface(s.pixels);
         if (s.window != nullptr) SDL_DestroyWindow(s.window);
         s = Shown{};
+    }
+
+    // When the keyboard focus moves between windows while keys are held, SDL
+    // releases them just before the focus leaves and presses the held
+    // modifiers again just after it arrives. The user did neither: to the
+    // layer, which routes keys itself, these echoes would read as a fresh
+    // Alt that closes an open menu.
+    static std::vector<bool> FocusEchoes(const std::vector<SDL_Event>& events) {
+        std::vector<bool> echo(events.size(), false);
+        for (size_t i = 0; i < events.size(); ++i) {
+            const SDL_Event& e = events[i];
+            if (e.type != SDL_WINDOWEVENT) continue;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                for (size_t j = i; j-- > 0 && events[j].type == SDL_KEYUP &&
+                                   events[j].key.timestamp == e.window.timestamp;) {
+                    echo[j] = true;
+                }
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                for (size_t j = i + 1; j < events.size() && events[j].type == SDL_KEYDOWN &&
+                                       events[j].key.repeat == 0 && events[j].key.timestamp == e.window.timestamp;
+                     ++j) {
+                    echo[j] = true;
+                }
+            }
+        }
+        return echo;
     }
 
     // Our pixels are 0x00RRGGBB: a window surface of 32-bit pixels with the
@@ -351,6 +383,7 @@ private:
             RawInput in(e.type == SDL_KEYDOWN ? RawInput::KeyDown : RawInput::KeyUp);
             in.vk = vk;
             in.mods = ModsOf(e.key.keysym.mod);
+            in.repeat = e.key.repeat != 0;
             QueueInput(std::move(in));
             break;
         }

@@ -327,6 +327,7 @@ TEST_F(Menus, KeysGoToTheMenuNotTheWindowWhileItIsOpen) {
 TEST_F(Menus, ReleasingTheAltOfAMnemonicLeavesThePopupOpen) {
     headless::KeyDown(VK_MENU);
     headless::Key('F', FALT);
+    headless::KeyDown(VK_MENU, FALT);  // the desktop restating the held Alt after a change of focus
     headless::KeyUp(VK_MENU);
     headless::RunUntilIdle();
     EXPECT_NE(Popup(), nullptr);

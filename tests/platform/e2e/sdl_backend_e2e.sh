@@ -79,6 +79,19 @@ green=$(pixel $((40 + 120)) $((30 + 20 + 60)))
 bar=$(pixel $((40 + 200)) $((30 + 5)))
 [[ "$bar" == "srgb(212,208,200)" ]] || fail "the menu bar shows $bar"
 
+# Alt+F opens the File menu's popup below the bar, its first item highlighted;
+# two Escapes close it again.
+xdotool key alt+f
+sleep 0.4
+import -window root "$work/shot.png" || fail "no screenshot"
+item=$(pixel $((40 + 5)) $((30 + 20 + 8)))
+[[ "$item" == "srgb(10,36,106)" ]] || fail "the open menu's first item shows $item"
+xdotool key Escape Escape
+sleep 0.4
+import -window root "$work/shot.png" || fail "no screenshot"
+item=$(pixel $((40 + 5)) $((30 + 20 + 8)))
+[[ "$item" == "srgb(255,255,255)" || "$item" == "white" ]] || fail "after Escape the menu still shows $item"
+
 # The desktop asking the program to end arrives as WM_CLOSE: it ends cleanly.
 kill -TERM "$app_pid"
 code=0
