@@ -145,3 +145,13 @@ TEST_F(RepairInTheMessageLoop, ClosingDuringTheRepairEndsTheLoop) {
     EXPECT_EQ(WinMain(instance, nullptr, (LPSTR) "", SW_SHOW), 0);
     EXPECT_EQ(settingsfile().substr(0, 18), "Pixelsifter 14\r\n2 ") << "closed during the Expert game's repair";
 }
+
+// The desktop may ask the program to end while the first game is still being
+// repaired: the main window closes, the settings are saved, and the loop ends.
+TEST_F(RepairInTheMessageLoop, AQuitRequestDuringTheFirstRepairEndsTheProgram) {
+    HINSTANCE instance = headless::Start(&programresources);
+    headless::QuitRequest();
+    EXPECT_EQ(WinMain(instance, nullptr, (LPSTR) "", SW_SHOW), 0);
+    EXPECT_FALSE(IsWindow(mainwnd));
+    EXPECT_EQ(settingsfile().substr(0, 18), "Pixelsifter 14\r\n0 ");
+}
