@@ -10,6 +10,7 @@
 #include "records/besttimes.h"
 #include "resources/resources.h"
 #include "tests/dialogs/fixture.h"
+#include "ui/graphics.h"
 #include "ui/windows.h"
 
 namespace {
@@ -55,6 +56,7 @@ struct OfferedName {
     const char* holder;
     const char* offered;
 };
+void PrintTo(const OfferedName& c, std::ostream* os) { *os << c.label; }
 
 class NameOffered : public BestTimes, public ::testing::WithParamInterface<OfferedName> {};
 
@@ -67,6 +69,7 @@ TEST_P(NameOffered, TheNameDialogOpensWithIt) {
         ASSERT_NE(dialog, nullptr) << "no name dialog after a win under the record";
         shown = itemtext(dialog, IDC_NAMEEDIT);
         EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_NAMEEDIT));
+        EXPECT_EQ((HFONT)SendDlgItemMessageA(dialog, IDC_UPLOADCHECK, WM_GETFONT, 0, 0), Arial8);
         EXPECT_EQ(GetWindow(dialog, GW_OWNER), mainwnd);
         EXPECT_FALSE(IsWindowEnabled(mainwnd)) << "the name dialog is modal";
         headless::CloseBox(dialog);
@@ -159,6 +162,7 @@ struct FileLayout {
     std::string after;
     std::vector<std::string> table;  // the best-times dialog's texts
 };
+void PrintTo(const FileLayout& c, std::ostream* os) { *os << c.label; }
 
 std::string version11file(const char* firstname, int firstseconds) {
     std::vector<std::string> lines = {"PixelsifterTimes 1.1"};
@@ -219,6 +223,7 @@ struct RecordTime {
     DWORD milliseconds;
     bool offered;
 };
+void PrintTo(const RecordTime& c, std::ostream* os) { *os << c.label; }
 
 class RecordOffer : public BestTimes, public ::testing::WithParamInterface<RecordTime> {};
 

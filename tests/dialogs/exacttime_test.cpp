@@ -14,6 +14,7 @@ struct Exact {
     const char* text;
     DWORD shown;  // the whole seconds the clock keeps
 };
+void PrintTo(const Exact& c, std::ostream* os) { *os << c.label; }
 
 class ExactTime : public DialogsTest, public ::testing::WithParamInterface<Exact> {
 protected:

@@ -253,6 +253,7 @@ struct RepairKey {
     const char* label;
     WORD key;
 };
+void PrintTo(const RepairKey& c, std::ostream* os) { *os << c.label; }
 
 class KeysDuringRepair : public ProgressDialog, public ::testing::WithParamInterface<RepairKey> {};
 

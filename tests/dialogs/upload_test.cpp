@@ -29,6 +29,7 @@ struct Answer {
     int button;
     bool sent;
 };
+void PrintTo(const Answer& c, std::ostream* os) { *os << c.label; }
 
 class Confirmation : public Upload, public ::testing::WithParamInterface<Answer> {};
 

@@ -34,6 +34,7 @@ struct Closing {
     const char* label;
     void (*close)(HWND dialog);
 };
+void PrintTo(const Closing& c, std::ostream* os) { *os << c.label; }
 
 class VersionBox : public DialogsTest, public ::testing::WithParamInterface<Closing> {};
 
@@ -80,6 +81,7 @@ struct HelpCase {
     bool builthtml;     // the HTML help where the build put it
     const char* opened;  // what reaches the desktop ('@' stands for the working directory); "" for nothing
 };
+void PrintTo(const HelpCase& c, std::ostream* os) { *os << c.label; }
 
 class Help : public DialogsTest, public ::testing::WithParamInterface<HelpCase> {
 protected:
