@@ -1,5 +1,6 @@
 # The two commands of the README. Both install what is missing first.
-#   make play   release build, then start the game in the current directory
+#   make play   release build, then start the game in the current directory (with
+#               the help files, copied there when missing)
 #   make test   sanitizer build, then every test (unit, headless, end-to-end)
 JOBS ?= $(shell nproc)
 RELEASE := build/release
@@ -9,6 +10,9 @@ TESTING := build/test
 
 play: deps-play release
 	@if [ -x $(RELEASE)/ui/pixelsifter ]; then \
+	  for help in Pixelsifter.chm Pixelsifter-help; do \
+	    [ -e $$help ] || [ ! -e $(RELEASE)/help/$$help ] || cp -r $(RELEASE)/help/$$help .; \
+	  done; \
 	  exec $(RELEASE)/ui/pixelsifter; \
 	else \
 	  echo "The game's windows are not built yet; showing three Expert boards from the board tool instead."; \
