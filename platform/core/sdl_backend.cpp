@@ -457,10 +457,10 @@ private:
     Uint64 focusAskedAt_ = 0;
 };
 
-std::unique_ptr<SdlBackend>& DesktopBackend() {
-    static std::unique_ptr<SdlBackend> desktop;
-    return desktop;
-}
+// Made by StartDesktop and ended by Shutdown only: never at the exit of the
+// process, when the display connection may already be gone (Xlib ends the
+// process from inside when the server goes away).
+SdlBackend* desktop = nullptr;
 
 }  // namespace
 }  // namespace core
@@ -480,17 +480,19 @@ HINSTANCE StartDesktop(const ResourceTable* resources) {
     }
     core::SetBackend(nullptr);
     core::ResetAll(false);
-    core::DesktopBackend() = std::make_unique<core::SdlBackend>();
-    core::SetBackend(core::DesktopBackend().get());
+    delete core::desktop;
+    core::desktop = new core::SdlBackend();
+    core::SetBackend(core::desktop);
     SDL_StartTextInput();
     return InstanceOf(resources);
 }
 
 void Shutdown() {
-    if (!core::DesktopBackend()) return;
+    if (core::desktop == nullptr) return;
     core::ResetAll(true);
     core::SetBackend(nullptr);
-    core::DesktopBackend().reset();
+    delete core::desktop;
+    core::desktop = nullptr;
     SDL_Quit();
 }
 

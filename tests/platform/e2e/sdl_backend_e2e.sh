@@ -99,4 +99,22 @@ wait "$app_pid" || code=$?
 app_pid=""
 [[ $code -eq 0 ]] || fail "the program ended with code $code"
 grep -qx "destroyed" "$work/out.log" || fail "the window was not destroyed"
+
+# Losing the display ends the program rather than leaving it spinning.
+"$program" >"$work/out.log" 2>"$work/err.log" &
+app_pid=$!
+timeout 10 xdotool search --sync --name '^core-e2e$' >/dev/null 2>&1 || fail "the window did not appear again"
+kill "$xvfb_pid"
+wait "$xvfb_pid" 2>/dev/null
+xvfb_pid=""
+for _ in $(seq 100); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.05
+done
+if kill -0 "$app_pid" 2>/dev/null; then
+  kill -KILL "$app_pid"
+  fail "the program kept running after its display went away"
+fi
+wait "$app_pid" 2>/dev/null
+app_pid=""
 echo "PASSED"
