@@ -167,6 +167,7 @@ void Invalidate(Window* w, const RECT* clientRect, bool erase);
 // top-level window, what it covers of the windows beneath).
 void InvalidateExposed(Window* w, RECT rectInParent);
 void ClearUpdate(Window* w);
+void ClearUpdateTree(Window* w);  // a hidden window and its children have nothing to paint
 bool NextPaint(MSG* msg, HWND filter);
 void ResizeSurface(Window* top);
 void MarkDirty(Window* top, RECT surfaceRect);

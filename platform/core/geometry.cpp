@@ -20,6 +20,7 @@ void ShowChild(Window* w, bool show) {
         w = Find(w->handle);
         if (w == nullptr) return;
         w->style &= ~static_cast<DWORD>(WS_VISIBLE);
+        ClearUpdateTree(w);
         WindowGoing(w);
         InvalidateExposed(w, w->rect);
     }
@@ -155,6 +156,7 @@ void ShowTopLevel(Window* w, bool show, bool activate) {
         w = Find(hwnd);
         if (w == nullptr) return;
         w->style &= ~static_cast<DWORD>(WS_VISIBLE);
+        ClearUpdateTree(w);
         MenuOwnerGoing(hwnd);
         WindowGoing(w);
         if (Backend* backend = CurrentBackend()) backend->TopLevelShown(*w, false);

@@ -116,6 +116,13 @@ void ClearUpdate(Window* w) {
     w->update = RECT{0, 0, 0, 0};
 }
 
+void ClearUpdateTree(Window* w) {
+    ClearUpdate(w);
+    for (HWND child : w->children) {
+        if (Window* c = Find(child)) ClearUpdateTree(c);
+    }
+}
+
 void Invalidate(Window* w, const RECT* clientRect, bool erase) {
     if (w == nullptr || !IsShownOnScreen(w) || w->destroying) return;
     RECT client{0, 0, w->ClientWidth(), w->ClientHeight()};

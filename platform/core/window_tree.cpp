@@ -182,6 +182,7 @@ BOOL DestroyWindow(HWND hwnd) {
     if (w == nullptr) return TRUE;
     if (w->Visible()) {
         w->style &= ~static_cast<DWORD>(WS_VISIBLE);
+        core::ClearUpdateTree(w);
         if (w->IsChild()) {
             core::InvalidateExposed(w, w->rect);
         } else if (core::Backend* backend = core::CurrentBackend()) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core_fixture.h"
+#include "platform/core/core.h"
 
 using namespace coretest;
 
@@ -199,6 +200,25 @@ TEST_F(Painting, HiddenWindowsAreNeitherPaintedNorShown) {
     ShowWindow(hidden, SW_SHOW);
     headless::RunUntilIdle();
     EXPECT_EQ(headless::Pixel(top, 5, 5), kBlue);
+}
+
+TEST_F(Painting, HidingAWindowDropsWhatItHadLeftToPaint) {
+    // An empty queue must stay cheap to look at: nothing hidden may keep the
+    // paint pass searching.
+    HWND top = MakeTop(0, 0, 100, 100);
+    HWND child = MakeChild(top, 0, 0, 50, 50);
+    HWND grandchild = MakeChild(child, 0, 0, 10, 10);
+    HWND other = MakeTop(200, 0, 100, 100);
+    headless::RunUntilIdle();
+    InvalidateRect(grandchild, nullptr, TRUE);
+    ShowWindow(child, SW_HIDE);
+    InvalidateRect(other, nullptr, TRUE);
+    ShowWindow(other, SW_HIDE);
+    headless::RunUntilIdle();  // the part of `top` the child uncovered
+    EXPECT_EQ(core::PendingPaints(), 0);
+    InvalidateRect(top, nullptr, TRUE);
+    DestroyWindow(top);
+    EXPECT_EQ(core::PendingPaints(), 0);
 }
 
 TEST_F(Painting, PixelReadsTheTopmostWindowOnTheScreen) {
