@@ -33,7 +33,9 @@ void AdvanceTicks(DWORD milliseconds);
 
 // Input, as a user would give it. Positions are client coordinates of `hwnd`
 // (any window), turned into screen positions and routed by hit-testing as real
-// input is. button: 0 left, 1 right, 2 middle. keys: MK_SHIFT and MK_CONTROL,
+// input is, when a message loop takes them (so a key typed after a click that
+// opens a dialog goes to the dialog). A negative y on a window with a menu bar
+// reaches the bar: its height is the window's height less its client height. button: 0 left, 1 right, 2 middle. keys: MK_SHIFT and MK_CONTROL,
 // plus the MK_*BUTTON flags for buttons that are held.
 void MouseMove(HWND hwnd, int x, int y, DWORD keys = 0);
 void MouseDown(HWND hwnd, int x, int y, int button = 0, DWORD keys = 0);
