@@ -106,10 +106,11 @@ void MovedByDesktop(Window* top, int x, int y);
 void Activate(HWND top);  // makes a top-level window the active one
 HWND ActiveWindow();
 HWND FocusWindow();
+// Focus and activation leave a window being destroyed or hidden.
 void WindowGoing(Window* w);
 // The desktop gave a window the keyboard focus (a click on its caption, a
 // window switcher): it becomes active unless a modal window it owns is open.
-void ActivatedByDesktop(HWND top);  // focus and activation leave a window being destroyed or hidden
+void ActivatedByDesktop(HWND top);
 void ResetFocus();
 
 // ---------------------------------------------------------------------------
@@ -163,8 +164,8 @@ void ResetTimers();
 // Painting (painting.cpp)
 // ---------------------------------------------------------------------------
 void Invalidate(Window* w, const RECT* clientRect, bool erase);
-// Invalidates what a window's rectangle covers in its parent (or, for a
-// top-level window, what it covers of the windows beneath).
+// Invalidates what a child's rectangle covers in its parent, so the parent
+// repaints what the child uncovers (the desktop does this for top-level windows).
 void InvalidateExposed(Window* w, RECT rectInParent);
 void ClearUpdate(Window* w);
 void ClearUpdateTree(Window* w);  // a hidden window and its children have nothing to paint
@@ -179,7 +180,7 @@ int PendingPaints();
 void ResetPainting();
 
 // ---------------------------------------------------------------------------
-// Menus (menus.cpp, menu_bar.cpp, menu_tracking.cpp)
+// Menus (menus.cpp, menu_bar.cpp, menu_popup.cpp, menu_tracking.cpp)
 // ---------------------------------------------------------------------------
 bool IsMenuHandle(HMENU menu);
 int MenuBarHeight(HMENU menu, int width);   // 0 without a menu

@@ -18,10 +18,15 @@ std::deque<MSG> posted;
 bool quitPending = false;
 int quitCode = 0;
 
+// A range of 0 to 0 takes every message.
+bool InRange(UINT message, UINT low, UINT high) {
+    return (low == 0 && high == 0) || (message >= low && message <= high);
+}
+
+// A window filter takes the window and its descendants.
 bool Matches(const MSG& m, HWND filter, UINT low, UINT high) {
     if (filter != nullptr && m.hwnd != filter && !::IsChild(filter, m.hwnd)) return false;
-    if (low == 0 && high == 0) return true;
-    return m.message >= low && m.message <= high;
+    return InRange(m.message, low, high);
 }
 
 bool TakePosted(MSG* out, HWND filter, UINT low, UINT high, bool remove) {
@@ -33,10 +38,6 @@ bool TakePosted(MSG* out, HWND filter, UINT low, UINT high, bool remove) {
         }
     }
     return false;
-}
-
-bool InRange(UINT message, UINT low, UINT high) {
-    return (low == 0 && high == 0) || (message >= low && message <= high);
 }
 
 bool TakeMessage(MSG* out, HWND filter, UINT low, UINT high, bool remove) {
