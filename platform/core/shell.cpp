@@ -28,6 +28,8 @@ HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR verb, LPCSTR file, LPCSTR parameters, 
     (void)show;
     core::Backend* backend = core::CurrentBackend();
     if (file == nullptr || file[0] == '\0') return reinterpret_cast<HINSTANCE>(kFileNotFound);
+    // The opener takes a leading '-' for one of its own options.
+    if (file[0] == '-') return reinterpret_cast<HINSTANCE>(kFileNotFound);
     if (verb != nullptr && std::string(verb) != "open") return reinterpret_cast<HINSTANCE>(kNoAssociation);
     if (backend == nullptr || !backend->OpenURL(file)) return reinterpret_cast<HINSTANCE>(kNoAssociation);
     return reinterpret_cast<HINSTANCE>(kHandedOver);

@@ -25,6 +25,8 @@ TEST_F(Shell, NothingToOpenOrAnUnknownVerbFails) {
     EXPECT_LE(reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, "open", nullptr, nullptr, nullptr, 0)), 32);
     EXPECT_LE(reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, "open", "", nullptr, nullptr, 0)), 32);
     EXPECT_LE(reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, "print", "http://x", nullptr, nullptr, 0)), 32);
+    EXPECT_LE(reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, "open", "--help", nullptr, nullptr, 0)), 32)
+        << "the opener would read it as an option";
     EXPECT_TRUE(headless::ShellRequests().empty());
 }
 
