@@ -14,7 +14,7 @@ const intptr_t kNoAssociation = 31;
 
 bool IsPlainFileHere(const char* name) {
     std::string file(name);
-    if (file.empty() || file.find('/') != std::string::npos) return false;
+    if (file.empty() || file[0] == '-' || file.find('/') != std::string::npos) return false;
     struct stat info;
     return stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
