@@ -188,6 +188,29 @@ INSTANTIATE_TEST_SUITE_P(
                                  kWhite, kBlue}),
     [](const ::testing::TestParamInfo<ExposeCase>& info) { return std::string(info.param.name); });
 
+TEST_F(Painting, OfOverlappingSiblingsTheLaterOneShowsOnTopUntilAnotherIsBroughtUp) {
+    HWND top = MakeTop(0, 0, 100, 100);
+    HWND first = MakeChild(top, 0, 0, 30, 30, 1, "Bare");
+    HWND second = MakeChild(top, 20, 20, 30, 30, 2, "Bare");
+    PaintsWith(first, kRed);
+    PaintsWith(second, kGreen);
+    headless::RunUntilIdle();
+    EXPECT_EQ(headless::Pixel(top, 25, 25), kGreen);
+    headless::Click(top, 25, 25);
+    headless::RunUntilIdle();
+    ASSERT_EQ(Record().Only(WM_LBUTTONDOWN).size(), 1u);
+    EXPECT_EQ(Record().Only(WM_LBUTTONDOWN)[0].hwnd, second);
+
+    BringWindowToTop(first);
+    headless::RunUntilIdle();
+    EXPECT_EQ(headless::Pixel(top, 25, 25), kRed);
+    Record().Clear();
+    headless::Click(top, 25, 25);
+    headless::RunUntilIdle();
+    ASSERT_EQ(Record().Only(WM_LBUTTONDOWN).size(), 1u);
+    EXPECT_EQ(Record().Only(WM_LBUTTONDOWN)[0].hwnd, first);
+}
+
 TEST_F(Painting, HiddenWindowsAreNeitherPaintedNorShown) {
     HWND top = MakeTop(0, 0, 100, 100);
     HWND hidden = CreateWindowExA(0, "Child", "", WS_CHILD, 0, 0, 10, 10, top, nullptr, instance, nullptr);
