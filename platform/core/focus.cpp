@@ -59,6 +59,8 @@ void Activate(HWND top) {
         return;
     }
     HWND previous = ActiveWindow();
+    // An open menu belongs to the window that was active.
+    if (MenuActive() && CurrentMenuView().owner != top) CloseMenus();
     active = top;
     if (Backend* backend = CurrentBackend()) backend->TopLevelActivated(*w);
     if (previous != nullptr) {
@@ -150,6 +152,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
         w->style &= ~static_cast<DWORD>(WS_DISABLED);
     } else {
         w->style |= WS_DISABLED;
+        core::MenuOwnerGoing(hwnd);
         if (core::InTree(hwnd, core::FocusWindow())) core::MoveFocus(nullptr);
     }
     core::Send(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);

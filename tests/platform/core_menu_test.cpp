@@ -347,6 +347,25 @@ TEST_F(Menus, DestroyingTheWindowClosesItsMenu) {
     EXPECT_NO_THROW(headless::RunUntilIdle());
 }
 
+TEST_F(Menus, AnotherWindowTakingActivationOrDisablingTheOwnerClosesTheMenu) {
+    headless::Key('F', FALT);
+    headless::RunUntilIdle();
+    ASSERT_NE(Popup(), nullptr);
+    MakeTop(500, 500, 50, 50, nullptr, "dialog", window);
+    EXPECT_EQ(Popup(), nullptr);
+    Record().Clear();
+    headless::Key(VK_RETURN);
+    headless::RunUntilIdle();
+    EXPECT_TRUE(Commands().empty());
+
+    SetActiveWindow(window);
+    headless::Key('F', FALT);
+    headless::RunUntilIdle();
+    ASSERT_NE(Popup(), nullptr);
+    EnableWindow(window, FALSE);
+    EXPECT_EQ(Popup(), nullptr);
+}
+
 TEST_F(Menus, ADisabledWindowsMenuDoesNotOpen) {
     EnableWindow(window, FALSE);
     ClickBar(5, 5);
