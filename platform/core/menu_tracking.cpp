@@ -112,13 +112,26 @@ void ChooseItem(const Menu& menu, int index) {
     Choose(item.id);
 }
 
+// Where a pointer event lies on the screen. While a button is held the
+// desktop keeps reporting to the window it was pressed in, so a drag from the
+// bar into the popup arrives in the bar's window.
+POINT OnScreen(const RawInput& in) {
+    Window* w = Find(in.top);
+    if (w == nullptr) return in.at;
+    return POINT{w->rect.left + in.at.x, w->rect.top + in.at.y};
+}
+
+bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
 bool TakeMouse(const RawInput& in) {
     Menu* bar = BarMenu();
     Window* owner = Owner();
     Menu* popup = PopupMenu();
     Window* popupW = Find(popupWindow);
-    if (popup != nullptr && popupW != nullptr && in.top == popupWindow) {
-        int item = PopupItemAt(*popup, in.at);
+    POINT screen = OnScreen(in);
+    if (popup != nullptr && popupW != nullptr && Inside(popupW->rect, screen)) {
+        POINT at{screen.x - popupW->rect.left, screen.y - popupW->rect.top};
+        int item = PopupItemAt(*popup, at);
         if (in.kind == RawInput::MouseMove) Highlight(item);
         if (in.kind == RawInput::MouseUp && in.button == 0 && item >= 0) ChooseItem(*popup, item);
         return true;

@@ -1,6 +1,7 @@
 // Menus: the data behind an HMENU, the bar in the window's frame, and choosing
 // an item with the mouse or the keyboard.
 #include "core_fixture.h"
+#include "platform/core/core.h"
 
 using namespace coretest;
 
@@ -191,6 +192,22 @@ TEST_F(Menus, PointingHighlightsAndAClickChooses) {
     EXPECT_EQ(Commands(), (std::vector<WORD>{101}));
     EXPECT_EQ(Popup(), nullptr);
     EXPECT_FALSE(IsWindow(popup));
+}
+
+TEST_F(Menus, PressOnTheBarDragIntoThePopupAndReleaseChooses) {
+    // The desktop reports a drag to the window the press began in, so the
+    // release arrives in the bar's window, over the popup.
+    RECT bar = BarRect();
+    headless::MouseDown(window, 5, 5 - bar.bottom);
+    headless::RunUntilIdle();
+    ASSERT_NE(Popup(), nullptr);
+    int intoOpen = 3 + 17 + 8 + 5;  // the popup's third row, below New and the separator
+    core::RawInput release(core::RawInput::MouseUp);
+    release.top = window;
+    release.at = POINT{30, bar.bottom + intoOpen};
+    core::QueueInput(std::move(release));
+    headless::RunUntilIdle();
+    EXPECT_EQ(Commands(), (std::vector<WORD>{101}));
 }
 
 TEST_F(Menus, ASeparatorCannotBeChosen) {
