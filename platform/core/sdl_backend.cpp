@@ -18,6 +18,7 @@
 #include "platform/core/core.h"
 #include "platform/core/menus.h"
 #include "platform/core/processes.h"
+#include "platform/core/sdl_input.h"
 #include "platform/internal.h"
 
 namespace core {
@@ -30,64 +31,6 @@ struct Shown {
     SDL_Window* window = nullptr;
     SDL_Surface* pixels = nullptr;  // our framebuffer, wrapped for blitting
 };
-
-WORD VirtualKey(SDL_Keycode key) {
-    if (key >= SDLK_a && key <= SDLK_z) return static_cast<WORD>('A' + (key - SDLK_a));
-    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<WORD>('0' + (key - SDLK_0));
-    if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<WORD>(VK_F1 + (key - SDLK_F1));
-    switch (key) {
-    case SDLK_BACKSPACE: return VK_BACK;
-    case SDLK_TAB: return VK_TAB;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return VK_RETURN;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_PAGEUP: return VK_PRIOR;
-    case SDLK_PAGEDOWN: return VK_NEXT;
-    case SDLK_END: return VK_END;
-    case SDLK_HOME: return VK_HOME;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_INSERT: return VK_INSERT;
-    case SDLK_DELETE: return VK_DELETE;
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return VK_SHIFT;
-    case SDLK_LCTRL:
-    case SDLK_RCTRL: return VK_CONTROL;
-    case SDLK_LALT:
-    case SDLK_RALT: return VK_MENU;
-    default: return 0;
-    }
-}
-
-BYTE ModsOf(Uint16 mod) {
-    BYTE m = 0;
-    if (mod & KMOD_SHIFT) m |= FSHIFT;
-    if (mod & KMOD_CTRL) m |= FCONTROL;
-    if (mod & KMOD_ALT) m |= FALT;
-    return m;
-}
-
-// The game's texts are single bytes: keep the characters Latin-1 can hold.
-std::string Latin1Of(const char* utf8) {
-    std::string out;
-    const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8);
-    while (*s != 0) {
-        unsigned code = *s;
-        int extra = code < 0x80 ? 0 : (code >> 5) == 0x6 ? 1 : (code >> 4) == 0xE ? 2 : (code >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0) {
-            ++s;
-            continue;
-        }
-        code = extra == 0 ? code : code & (0x3F >> extra);
-        ++s;
-        for (int i = 0; i < extra && (*s & 0xC0) == 0x80; ++i, ++s) code = (code << 6) | (*s & 0x3F);
-        if (code < 0x100) out.push_back(static_cast<char>(code));
-    }
-    return out;
-}
 
 class SdlBackend : public Backend {
 public:
@@ -228,32 +171,6 @@ private:
         if (s.pixels != nullptr) SDL_FreeSurface(s.pixels);
         if (s.window != nullptr) SDL_DestroyWindow(s.window);
         s = Shown{};
-    }
-
-    // When the keyboard focus moves between windows while keys are held, SDL
-    // releases them just before the focus leaves and presses the held
-    // modifiers again just after it arrives. The user did neither: to the
-    // layer, which routes keys itself, these echoes would read as a fresh
-    // Alt that closes an open menu.
-    static std::vector<bool> FocusEchoes(const std::vector<SDL_Event>& events) {
-        std::vector<bool> echo(events.size(), false);
-        for (size_t i = 0; i < events.size(); ++i) {
-            const SDL_Event& e = events[i];
-            if (e.type != SDL_WINDOWEVENT) continue;
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                for (size_t j = i; j-- > 0 && events[j].type == SDL_KEYUP &&
-                                   events[j].key.timestamp == e.window.timestamp;) {
-                    echo[j] = true;
-                }
-            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                for (size_t j = i + 1; j < events.size() && events[j].type == SDL_KEYDOWN &&
-                                       events[j].key.repeat == 0 && events[j].key.timestamp == e.window.timestamp;
-                     ++j) {
-                    echo[j] = true;
-                }
-            }
-        }
-        return echo;
     }
 
     // Our pixels are 0x00RRGGBB: a window surface of 32-bit pixels with the

@@ -19,4 +19,5 @@ list(APPEND PLATFORM_CORE_SOURCES
   core/headless.cpp
   core/processes.cpp
   core/sdl_backend.cpp
+  core/sdl_input.cpp
 )
