@@ -37,7 +37,7 @@ testbuild:
 	@cmake --build $(TESTING) -j$(JOBS)
 
 bench: deps release
-	@for b in $(RELEASE)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true
+	@for b in $$(find $(RELEASE)/bench -name "*_bench" -type f -perm -u+x | sort); do echo "== $$b"; "$$b" || exit 1; done
 
 clean:
 	rm -rf build
