@@ -11,51 +11,9 @@
 set -euo pipefail
 
 program=$(readlink -f "$1")
-for tool in Xvfb xdotool import /usr/bin/convert; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (tools/install-deps.sh installs it)"
-    exit 77
-  fi
-done
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-# Ends a child: politely first, then for sure, so that the test never hangs.
-stop() {
-  kill "$1" 2>/dev/null || return 0
-  for _ in $(seq 30); do
-    kill -0 "$1" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -KILL "$1" 2>/dev/null || true
-  wait "$1" 2>/dev/null || true
-}
-cleanup() {
-  [[ -n "$game_pid" ]] && stop "$game_pid"
-  [[ -n "$xvfb_pid" ]] && stop "$xvfb_pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  [[ -f "$work/game.log" ]] && sed 's/^/  game: /' "$work/game.log"
-  exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=""
-for _ in $(seq 100); do
-  display=$(head -n1 "$work/display" 2>/dev/null || true)
-  [[ -n "$display" ]] && break
-  sleep 0.1
-done
-[[ -n "$display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$display"
-export SDL_VIDEODRIVER=x11
-export DBUS_SESSION_BUS_ADDRESS=disabled:
+start_xvfb
 
 # The stand-in browser.
 mkdir "$work/bin"
@@ -66,23 +24,7 @@ STANDIN
 chmod +x "$work/bin/xdg-open"
 export PATH="$work/bin:$PATH"
 
-mkdir "$work/run"
-cd "$work/run"
-PIXELSIFTER_SOLUTION_FILE="$work/solution" "$program" >"$work/game.log" 2>&1 &
-game_pid=$!
-
-# Waits for a top-level window with exactly this title; prints its id.
-waitwindow() {
-  local id=""
-  for _ in $(seq 100); do
-    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n1 || true)
-    [[ -n "$id" ]] && { echo "$id"; return 0; }
-    kill -0 "$game_pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
-
+start_program PIXELSIFTER_SOLUTION_FILE="$work/solution"
 window=$(waitwindow Pixelsifter) || fail "no window titled Pixelsifter"
 for _ in $(seq 100); do
   [[ -f "$work/solution" ]] && break
@@ -93,45 +35,7 @@ read -r _ level _ width _ height _ <"$work/solution"
 [[ "$level $width $height" == "0 6 6" ]] || fail "not a Beginner board: $(head -n1 "$work/solution")"
 mapfile -t rows < <(tail -n +2 "$work/solution")
 
-geometry() {  # x y width height of a window
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  echo "$X $Y $WIDTH $HEIGHT"
-}
-settle() {
-  local last="" now
-  for _ in $(seq 50); do
-    now=$(geometry "$window")
-    [[ "$now" == "$last" ]] && return 0
-    last=$now
-    sleep 0.2
-  done
-}
-settle
-read -r wx wy ww wh <<<"$(geometry "$window")"
-
-# The client area starts below the menu bar: find it by the status strip's
-# groove (white background rows, the strip's grey, its dark groove below).
-findclienttop() {
-  import -window root "$work/shot.png"
-  /usr/bin/convert "$work/shot.png" -crop "1x90+$((wx + ww - 30))+$wy" -depth 8 txt:- |
-    sed -n 's/^0,\([0-9]*\): (\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\2,\3,\4/p' >"$work/column"
-  mapfile -t colours <"$work/column"
-  for ((y = 0; y + 9 < ${#colours[@]}; y++)); do
-    if [[ ${colours[y]} == "255,255,255" && ${colours[y + 2]} == "255,255,255" &&
-          ${colours[y + 3]} == "212,208,200" && ${colours[y + 9]} == "127,127,127" ]]; then
-      echo $((wy + y))
-      return 0
-    fi
-  done
-  return 1
-}
-clienttop=""
-for _ in $(seq 50); do
-  clienttop=$(findclienttop) && break
-  sleep 0.1
-done
-[[ -n "$clienttop" ]] || fail "no status strip found in the window"
-menuheight=$((clienttop - wy))
+measure_main_window "$window"
 
 # Clear every empty cell; cell (x, y) starts at client (7 + 19x, 53 + 19y).
 empties=0
@@ -191,9 +95,5 @@ for _ in $(seq 50); do
 done
 [[ "$(cat "$work/browser.log" 2>/dev/null)" == "$url" ]] || fail "the browser was given '$(cat "$work/browser.log" 2>/dev/null)'"
 
-kill -TERM "$game_pid"
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-[[ $status -eq 0 ]] || fail "the program ended with $status"
+end_program
 echo "PASS: Beginner won in ${lines[1]} s, name typed, upload confirmed, table shown, hiscores.dat and lasturl.txt written"

@@ -1,0 +1,152 @@
+# What every end-to-end script needs: a private Xvfb display, the program started
+# in a fresh directory on it, its windows found by title, the top of the main
+# window's client area, and a clean-up that can never hang.
+# Sourced by the scripts after `set -euo pipefail`, with `program` set to the
+# program's absolute path.
+
+for tool in Xvfb xdotool import /usr/bin/convert; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed (tools/install-deps.sh installs it)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+
+# Ends a child: politely first, then for sure, so that the test never hangs.
+stop() {
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 30); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+cleanup() {
+  [[ -n "$game_pid" ]] && stop "$game_pid"
+  [[ -n "$xvfb_pid" ]] && stop "$xvfb_pid"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  [[ -f "$work/game.log" ]] && sed 's/^/  game: /' "$work/game.log"
+  exit 1
+}
+
+# A free display: Xvfb writes its number to the descriptor we give it.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  local display=""
+  for _ in $(seq 100); do
+    display=$(head -n1 "$work/display" 2>/dev/null || true)
+    [[ -n "$display" ]] && break
+    sleep 0.1
+  done
+  [[ -n "$display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$display"
+  export SDL_VIDEODRIVER=x11
+  export DBUS_SESSION_BUS_ADDRESS=disabled:
+}
+
+# The program keeps its files in the directory it was started from: a fresh one,
+# which becomes the script's working directory too. Arguments are NAME=value
+# settings for the program's environment.
+start_program() {
+  mkdir "$work/run"
+  cd "$work/run"
+  env "$@" "$program" >"$work/game.log" 2>&1 &
+  game_pid=$!
+}
+
+# Waits for a top-level window with exactly this title; prints its id.
+waitwindow() {
+  local id=""
+  for _ in $(seq 100); do
+    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n1 || true)
+    [[ -n "$id" ]] && { echo "$id"; return 0; }
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+      echo "the program ended while waiting for \"$1\"" >&2
+      return 1
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+geometry() {  # x y width height of a window
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo "$X $Y $WIDTH $HEIGHT"
+}
+
+# The layout fits the window to the board: wait until its size stops changing.
+settle() {  # window
+  local last="" now
+  for _ in $(seq 50); do
+    now=$(geometry "$1")
+    [[ "$now" == "$last" ]] && return 0
+    last=$now
+    sleep 0.2
+  done
+}
+
+shot() {
+  import -window root "$work/shot.png"
+}
+
+# The menu bar sits above the client area, inside the window. Find the client's
+# top by the status strip's groove: three white rows of the main window's
+# background, then the strip's grey, then its dark groove six rows further down.
+# Reads the window's place from wx, wy and ww.
+findclienttop() {
+  shot
+  /usr/bin/convert "$work/shot.png" -crop "1x90+$((wx + ww - 30))+$wy" -depth 8 txt:- |
+    sed -n 's/^0,\([0-9]*\): (\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\2,\3,\4/p' >"$work/column"
+  mapfile -t colours <"$work/column"
+  for ((y = 0; y + 9 < ${#colours[@]}; y++)); do
+    if [[ ${colours[y]} == "255,255,255" && ${colours[y + 2]} == "255,255,255" &&
+          ${colours[y + 3]} == "212,208,200" && ${colours[y + 9]} == "127,127,127" ]]; then
+      echo $((wy + y))
+      return 0
+    fi
+  done
+  return 1
+}
+
+# Lets the main window settle and measures it: sets wx, wy, ww and wh to its
+# place and size, clienttop to the screen row where its client area starts and
+# menuheight to the client's offset below the window's top.
+measure_main_window() {  # window
+  settle "$1"
+  read -r wx wy ww wh <<<"$(geometry "$1")"
+  clienttop=""
+  for _ in $(seq 50); do
+    clienttop=$(findclienttop) && break
+    sleep 0.1
+  done
+  [[ -n "$clienttop" ]] || fail "no status strip found in the window"
+  menuheight=$((clienttop - wy))
+}
+
+# The desktop ends the program politely: it closes the main window, which saves.
+# The program must end on its own and with status 0; one that does not end in
+# 30 seconds fails the test, and the clean-up kills it.
+end_program() {
+  kill -TERM "$game_pid"
+  for _ in $(seq 300); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$game_pid" 2>/dev/null; then
+    fail "the program did not end within 30 s of SIGTERM"
+  fi
+  local status=0
+  wait "$game_pid" || status=$?
+  game_pid=""
+  [[ $status -eq 0 ]] || fail "the program ended with $status"
+}
