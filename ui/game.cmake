@@ -24,3 +24,5 @@ set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/dialogs.cpp APPEND PROPERTY COMPIL
 
 add_executable(pixelsifter ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(pixelsifter PRIVATE game)
+# Where the desktop entry's Exec=pixelsifter finds it, on the PATH.
+install(TARGETS pixelsifter RUNTIME DESTINATION bin)
