@@ -2,8 +2,6 @@
 // its heavier frame, and check boxes. A click (the left button pressed and
 // released over the button) or Space on the focused button tells the parent with
 // WM_COMMAND MAKEWPARAM(id, BN_CLICKED).
-#include <map>
-
 #include "platform/controls/classes.h"
 #include "platform/controls/classic.h"
 
@@ -20,15 +18,7 @@ struct ButtonState {
     bool spaceHeld = false;  // Space went down on it and has not come up yet
 };
 
-std::map<HWND, ButtonState>& States() {
-    static std::map<HWND, ButtonState> states;
-    return states;
-}
-
-ButtonState* StateOf(HWND hwnd) {
-    auto found = States().find(hwnd);
-    return found == States().end() ? nullptr : &found->second;
-}
+using States = controls::WindowStates<ButtonState>;
 
 // The button the left mouse button went down on, while it is still held.
 HWND tracking = nullptr;
@@ -61,7 +51,7 @@ void Redraw(HWND hwnd) {
 }
 
 void SetPushed(HWND hwnd, bool pushed) {
-    ButtonState* state = StateOf(hwnd);
+    ButtonState* state = States::Find(hwnd);
     if (!state || state->pushed == pushed) return;
     state->pushed = pushed;
     Redraw(hwnd);
@@ -70,13 +60,13 @@ void SetPushed(HWND hwnd, bool pushed) {
 void EndTracking() {
     HWND button = tracking;
     tracking = nullptr;
-    if (ButtonState* state = StateOf(button)) SetPushed(button, state->spaceHeld);
+    if (ButtonState* state = States::Find(button)) SetPushed(button, state->spaceHeld);
 }
 
 // Toggles an automatic check box and tells the parent. The parent may destroy the
 // button while it handles the notification.
 void Click(HWND hwnd) {
-    ButtonState* state = StateOf(hwnd);
+    ButtonState* state = States::Find(hwnd);
     if (!state) return;
     DWORD style = StyleOf(hwnd);
     if (KindOf(style) == BS_AUTOCHECKBOX) {
@@ -173,7 +163,7 @@ void PaintCheckBox(HWND hwnd, HDC dc, const ButtonState& state) {
 void Paint(HWND hwnd) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
-    const ButtonState* state = StateOf(hwnd);
+    const ButtonState* state = States::Find(hwnd);
     if (dc && state) {
         DWORD style = StyleOf(hwnd);
         if (IsCheckBoxStyle(style)) PaintCheckBox(hwnd, dc, *state);
@@ -184,16 +174,16 @@ void Paint(HWND hwnd) {
 
 LRESULT ButtonWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CREATE) {
-        States()[hwnd] = ButtonState();
+        States::Add(hwnd);
         return 0;
     }
-    ButtonState* state = StateOf(hwnd);
+    ButtonState* state = States::Find(hwnd);
     if (!state) return DefWindowProcA(hwnd, message, wParam, lParam);
 
     switch (message) {
     case WM_NCDESTROY:
         if (tracking == hwnd) tracking = nullptr;
-        States().erase(hwnd);
+        States::Remove(hwnd);
         return 0;
 
     case WM_PAINT:
@@ -318,14 +308,9 @@ LRESULT ButtonWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 namespace controls {
 
 void RegisterButtonClass() {
-    States().clear();
+    States::Clear();
     tracking = nullptr;
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = ButtonWindowProcedure;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = WC_BUTTONA;
-    RegisterClassExA(&wc);
+    RegisterBuiltInClass(WC_BUTTONA, ButtonWindowProcedure);
 }
 
 void NoteMouse(HWND hwnd, UINT message, WPARAM wParam) {
@@ -339,7 +324,7 @@ void NoteMouse(HWND hwnd, UINT message, WPARAM wParam) {
 }
 
 bool IsPushButton(HWND hwnd) {
-    if (!StateOf(hwnd)) return false;  // not a live "button"
+    if (!States::Find(hwnd)) return false;  // not a live "button"
     DWORD kind = KindOf(StyleOf(hwnd));
     return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON;
 }

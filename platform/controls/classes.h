@@ -2,6 +2,8 @@
 // other.
 #pragma once
 
+#include <map>
+
 #include "platform/platform.h"
 
 namespace controls {
@@ -9,6 +11,29 @@ namespace controls {
 inline DWORD StyleOf(HWND hwnd) {
     return (DWORD)GetWindowLongPtrA(hwnd, GWL_STYLE);
 }
+
+// What a built-in class keeps for each of its windows, from the window's
+// WM_CREATE to its WM_NCDESTROY: one table for each kind of state.
+template <typename State>
+struct WindowStates {
+    static State& Add(HWND hwnd, State state = State()) { return All()[hwnd] = state; }
+    static State* Find(HWND hwnd) {
+        auto found = All().find(hwnd);
+        return found == All().end() ? nullptr : &found->second;
+    }
+    static void Remove(HWND hwnd) { All().erase(hwnd); }
+    static void Clear() { All().clear(); }
+
+private:
+    static std::map<HWND, State>& All() {
+        static std::map<HWND, State> states;
+        return states;
+    }
+};
+
+// Registers a built-in class with the arrow cursor. Controls paint every pixel
+// themselves and pass no background brush.
+void RegisterBuiltInClass(const char* name, WNDPROC procedure, HBRUSH background = nullptr);
 
 // The dialog class: every dialog and message box is a window of it.
 constexpr const char* kDialogClass = "#dialog";

@@ -13,3 +13,17 @@ void RegisterControlClasses() {
 }
 
 }  // namespace platform
+
+namespace controls {
+
+void RegisterBuiltInClass(const char* name, WNDPROC procedure, HBRUSH background) {
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = procedure;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = background;
+    wc.lpszClassName = name;
+    RegisterClassExA(&wc);
+}
+
+}  // namespace controls

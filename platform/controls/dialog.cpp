@@ -3,7 +3,6 @@
 // defaults. Modal dialogs run their own message loop.
 #include <cctype>
 #include <cstring>
-#include <map>
 
 #include "platform/controls/classes.h"
 #include "platform/controls/classic.h"
@@ -21,15 +20,7 @@ struct DialogState {
     INT_PTR result = 0;
 };
 
-std::map<HWND, DialogState>& States() {
-    static std::map<HWND, DialogState> states;
-    return states;
-}
-
-DialogState* StateOf(HWND hwnd) {
-    auto found = States().find(hwnd);
-    return found == States().end() ? nullptr : &found->second;
-}
+using States = controls::WindowStates<DialogState>;
 
 // What CreateWindowExA hands to WM_CREATE of the dialog window.
 struct Creation {
@@ -51,7 +42,7 @@ bool HasClass(HWND hwnd, const char* name) {
 // focused push button while one has the focus, the dialog's default button
 // otherwise.
 void PlaceDefaultFrame(HWND dialog, HWND focus) {
-    DialogState* state = StateOf(dialog);
+    DialogState* state = States::Find(dialog);
     if (!state) return;
     HWND framed = nullptr;
     if (focus && GetParent(focus) == dialog && controls::IsPushButton(focus)) framed = focus;
@@ -70,7 +61,7 @@ void SendCommand(HWND dialog, int id) {
 }
 
 LRESULT DefaultHandling(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    DialogState* state = StateOf(hwnd);
+    DialogState* state = States::Find(hwnd);
     if (!state) return DefWindowProcA(hwnd, message, wParam, lParam);
     switch (message) {
     case WM_CLOSE:
@@ -113,16 +104,16 @@ LRESULT DialogWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             state.font = creation->font;
             state.modal = creation->modal;
         }
-        States()[hwnd] = state;
+        States::Add(hwnd, state);
         return 0;
     }
-    DialogState* state = StateOf(hwnd);
+    DialogState* state = States::Find(hwnd);
     if (!state) return DefWindowProcA(hwnd, message, wParam, lParam);
 
     DLGPROC proc = state->proc;
     INT_PTR handled = proc ? proc(hwnd, message, wParam, lParam) : 0;
     if (message == WM_NCDESTROY) {
-        States().erase(hwnd);
+        States::Remove(hwnd);
         return 0;
     }
     // WM_INITDIALOG answers whether the manager should set the focus.
@@ -165,7 +156,7 @@ bool CreateItems(HWND dialog, const DialogTemplate& t, HINSTANCE instance, HFONT
                                        dialog, (HMENU)(UINT_PTR)item.id, instance, nullptr);
         if (!control) return false;
         SendMessageA(control, WM_SETFONT, (WPARAM)font, FALSE);
-        DialogState* state = StateOf(dialog);
+        DialogState* state = States::Find(dialog);
         if (!state) return false;
         if (!state->defaultId && HasClass(control, WC_BUTTONA) &&
             (controls::StyleOf(control) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
@@ -214,13 +205,13 @@ HWND Create(const DialogTemplate& t, HINSTANCE instance, HWND owner, DLGPROC pro
     if (setFocus && first && IsWindow(first)) FocusControl(first);
     PlaceDefaultFrame(dialog, GetFocus());
 
-    DialogState* state = StateOf(dialog);
+    DialogState* state = States::Find(dialog);
     if ((t.style & WS_VISIBLE) && state && !modal && !state->ended) ShowWindow(dialog, SW_SHOW);
     return dialog;
 }
 
 INT_PTR RunModal(HWND dialog) {
-    if (!StateOf(dialog)) return -1;
+    if (!States::Find(dialog)) return -1;
     HWND owner = GetWindow(dialog, GW_OWNER);
     HWND previouslyActive = GetActiveWindow();
     bool ownerDisabled = owner && IsWindowEnabled(owner);
@@ -239,10 +230,10 @@ INT_PTR RunModal(HWND dialog) {
         }
     } cleanup = {dialog, owner, previouslyActive, ownerDisabled};
 
-    if (!StateOf(dialog)->ended) ShowWindow(dialog, SW_SHOW);
+    if (!States::Find(dialog)->ended) ShowWindow(dialog, SW_SHOW);
     INT_PTR result = 0;
     for (;;) {
-        DialogState* state = StateOf(dialog);
+        DialogState* state = States::Find(dialog);
         if (!state) break;  // destroyed without EndDialog: taken as cancelled
         if (state->ended) {
             result = state->result;
@@ -263,7 +254,7 @@ INT_PTR RunModal(HWND dialog) {
 }
 
 bool IsDialog(HWND hwnd) {
-    return StateOf(hwnd) != nullptr && IsWindow(hwnd);
+    return States::Find(hwnd) != nullptr && IsWindow(hwnd);
 }
 
 void FocusControl(HWND control) {
@@ -276,19 +267,13 @@ void FocusControl(HWND control) {
 namespace controls {
 
 void RegisterDialogClass() {
-    States().clear();
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DialogWindowProcedure;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = (HBRUSH)(UINT_PTR)(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kDialogClass;
-    RegisterClassExA(&wc);
+    States::Clear();
+    RegisterBuiltInClass(kDialogClass, DialogWindowProcedure, (HBRUSH)(UINT_PTR)(COLOR_BTNFACE + 1));
 }
 
 void NoteFocus(HWND control) {
     HWND dialog = GetParent(control);
-    if ((StyleOf(control) & WS_CHILD) && StateOf(dialog)) PlaceDefaultFrame(dialog, control);
+    if ((StyleOf(control) & WS_CHILD) && States::Find(dialog)) PlaceDefaultFrame(dialog, control);
 }
 
 }  // namespace controls
@@ -310,7 +295,7 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
 }
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {
-    DialogState* state = StateOf(dialog);
+    DialogState* state = States::Find(dialog);
     if (!state) return FALSE;
     state->ended = true;
     state->result = result;

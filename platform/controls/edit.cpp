@@ -3,7 +3,6 @@
 // Right, Home and End do what they say, and select with Shift. Without ES_AUTOHSCROLL the field never
 // scrolls, so a character that would not fit is refused, as is one past the
 // length limit. Every change tells the parent with EN_CHANGE.
-#include <map>
 #include <string>
 
 #include "platform/controls/classes.h"
@@ -34,15 +33,7 @@ struct EditState {
     bool HasSelection() const { return anchor != caret; }
 };
 
-std::map<HWND, EditState>& States() {
-    static std::map<HWND, EditState> states;
-    return states;
-}
-
-EditState* StateOf(HWND hwnd) {
-    auto found = States().find(hwnd);
-    return found == States().end() ? nullptr : &found->second;
-}
+using States = controls::WindowStates<EditState>;
 
 int TextRoom(HWND hwnd) {
     RECT client = classic::ClientRect(hwnd);
@@ -93,7 +84,7 @@ void RestartBlink(HWND hwnd, EditState& state) {
 // Hands the text to the window's own storage, so GetWindowTextA sees it too, and
 // tells the parent. The parent may destroy the field while it handles that.
 void Changed(HWND hwnd) {
-    EditState* state = StateOf(hwnd);
+    EditState* state = States::Find(hwnd);
     if (!state) return;
     std::string text = state->text;
     DefWindowProcA(hwnd, WM_SETTEXT, 0, (LPARAM)text.c_str());
@@ -249,16 +240,16 @@ LRESULT EditWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         EditState state;
         if (create && create->lpszName) state.text = create->lpszName;
         state.caret = state.anchor = state.text.size();
-        States()[hwnd] = state;
+        States::Add(hwnd, state);
         return 0;
     }
-    EditState* state = StateOf(hwnd);
+    EditState* state = States::Find(hwnd);
     if (!state) return DefWindowProcA(hwnd, message, wParam, lParam);
 
     switch (message) {
     case WM_NCDESTROY:
         KillTimer(hwnd, kCaretTimer);
-        States().erase(hwnd);
+        States::Remove(hwnd);
         return 0;
 
     case WM_PAINT:
@@ -290,7 +281,7 @@ LRESULT EditWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_LBUTTONDOWN:
         controls::NoteMouse(hwnd, message, wParam);
         if (GetFocus() != hwnd) SetFocus(hwnd);
-        if ((state = StateOf(hwnd)) != nullptr) MoveCaret(hwnd, *state, BoundaryAt(hwnd, *state, GET_X_LPARAM(lParam)));
+        if ((state = States::Find(hwnd)) != nullptr) MoveCaret(hwnd, *state, BoundaryAt(hwnd, *state, GET_X_LPARAM(lParam)));
         return 0;
 
     case WM_MOUSEMOVE:
@@ -376,13 +367,8 @@ LRESULT EditWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 namespace controls {
 
 void RegisterEditClass() {
-    States().clear();
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = EditWindowProcedure;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = WC_EDITA;
-    RegisterClassExA(&wc);
+    States::Clear();
+    RegisterBuiltInClass(WC_EDITA, EditWindowProcedure);
 }
 
 }  // namespace controls

@@ -1,7 +1,5 @@
 // "msctls_progress32": a bar in a thin sunken frame whose filled part grows with
 // the position. Smooth bars fill one solid run; the others fill in blocks.
-#include <map>
-
 #include "platform/controls/classes.h"
 #include "platform/controls/classic.h"
 
@@ -15,15 +13,7 @@ struct ProgressState {
     int position = 0;
 };
 
-std::map<HWND, ProgressState>& States() {
-    static std::map<HWND, ProgressState> states;
-    return states;
-}
-
-ProgressState* StateOf(HWND hwnd) {
-    auto found = States().find(hwnd);
-    return found == States().end() ? nullptr : &found->second;
-}
+using States = controls::WindowStates<ProgressState>;
 
 int Clamp(int value, int low, int high) {
     return value < low ? low : value > high ? high : value;
@@ -69,15 +59,15 @@ void Paint(HWND hwnd, const ProgressState& state, bool smooth) {
 
 LRESULT ProgressWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CREATE) {
-        States()[hwnd] = ProgressState();
+        States::Add(hwnd);
         return 0;
     }
-    ProgressState* state = StateOf(hwnd);
+    ProgressState* state = States::Find(hwnd);
     if (!state) return DefWindowProcA(hwnd, message, wParam, lParam);
 
     switch (message) {
     case WM_NCDESTROY:
-        States().erase(hwnd);
+        States::Remove(hwnd);
         return 0;
 
     case WM_PAINT:
@@ -122,13 +112,8 @@ LRESULT ProgressWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 namespace controls {
 
 void RegisterProgressClass() {
-    States().clear();
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = ProgressWindowProcedure;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = PROGRESS_CLASSA;
-    RegisterClassExA(&wc);
+    States::Clear();
+    RegisterBuiltInClass(PROGRESS_CLASSA, ProgressWindowProcedure);
 }
 
 }  // namespace controls

@@ -1,8 +1,6 @@
 // "static": text on the dialog face, left-aligned or centred, from the top of its
 // rectangle down, broken into lines at spaces where it is wider than the control.
 // It takes no input; its text changes with WM_SETTEXT.
-#include <map>
-
 #include "platform/controls/classes.h"
 #include "platform/controls/classic.h"
 
@@ -12,15 +10,7 @@ struct StaticState {
     HFONT font = nullptr;
 };
 
-std::map<HWND, StaticState>& States() {
-    static std::map<HWND, StaticState> states;
-    return states;
-}
-
-StaticState* StateOf(HWND hwnd) {
-    auto found = States().find(hwnd);
-    return found == States().end() ? nullptr : &found->second;
-}
+using States = controls::WindowStates<StaticState>;
 
 void Paint(HWND hwnd, const StaticState& state) {
     PAINTSTRUCT ps;
@@ -43,15 +33,15 @@ void Paint(HWND hwnd, const StaticState& state) {
 
 LRESULT StaticWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CREATE) {
-        States()[hwnd] = StaticState();
+        States::Add(hwnd);
         return 0;
     }
-    StaticState* state = StateOf(hwnd);
+    StaticState* state = States::Find(hwnd);
     if (!state) return DefWindowProcA(hwnd, message, wParam, lParam);
 
     switch (message) {
     case WM_NCDESTROY:
-        States().erase(hwnd);
+        States::Remove(hwnd);
         return 0;
 
     case WM_PAINT:
@@ -93,13 +83,8 @@ LRESULT StaticWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 namespace controls {
 
 void RegisterStaticClass() {
-    States().clear();
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = StaticWindowProcedure;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = WC_STATICA;
-    RegisterClassExA(&wc);
+    States::Clear();
+    RegisterBuiltInClass(WC_STATICA, StaticWindowProcedure);
 }
 
 }  // namespace controls
