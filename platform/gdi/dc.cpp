@@ -69,6 +69,20 @@ DeviceContext* FindDC(HDC dc) {
     return found == Contexts().end() ? nullptr : &found->second;
 }
 
+namespace {
+
+// Sets one of a context's colours and hands back the one it had, or COLORREF(-1)
+// for a handle that is no context.
+COLORREF ReplaceColour(HDC dc, COLORREF DeviceContext::*setting, COLORREF colour) {
+    DeviceContext* context = FindDC(dc);
+    if (context == nullptr) return COLORREF(-1);
+    COLORREF previous = context->*setting;
+    context->*setting = colour & 0x00FFFFFF;
+    return previous;
+}
+
+}  // namespace
+
 RECT Intersect(const RECT& a, const RECT& b) {
     RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
            std::min(a.bottom, b.bottom)};
@@ -177,19 +191,11 @@ int SetBkMode(HDC dc, int mode) {
 }
 
 COLORREF SetTextColor(HDC dc, COLORREF colour) {
-    gdi::DeviceContext* context = gdi::FindDC(dc);
-    if (context == nullptr) return COLORREF(-1);
-    COLORREF previous = context->textColour;
-    context->textColour = colour & 0x00FFFFFF;
-    return previous;
+    return gdi::ReplaceColour(dc, &gdi::DeviceContext::textColour, colour);
 }
 
 COLORREF SetBkColor(HDC dc, COLORREF colour) {
-    gdi::DeviceContext* context = gdi::FindDC(dc);
-    if (context == nullptr) return COLORREF(-1);
-    COLORREF previous = context->bkColour;
-    context->bkColour = colour & 0x00FFFFFF;
-    return previous;
+    return gdi::ReplaceColour(dc, &gdi::DeviceContext::bkColour, colour);
 }
 
 // Logical inches are fixed at 96 pixels whatever the display reports, so fonts
