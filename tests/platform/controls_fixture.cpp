@@ -1,5 +1,7 @@
 #include "controls_fixture.h"
 
+#include "pixel_scan.h"
+
 namespace controlstest {
 
 namespace {
@@ -127,25 +129,11 @@ std::string ControlsTest::TextOf(HWND hwnd) {
 }
 
 int ControlsTest::CountColour(HWND hwnd, RECT area, COLORREF colour) {
-    int count = 0;
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x) count += headless::Pixel(hwnd, x, y) == colour;
-    return count;
+    return pixel_scan::Count(area, colour, [hwnd](int x, int y) { return headless::Pixel(hwnd, x, y); });
 }
 
 RECT ControlsTest::InkBox(HWND hwnd, RECT area, COLORREF ground) {
-    RECT box = {area.right, area.bottom, area.left, area.top};
-    for (int y = area.top; y < area.bottom; ++y) {
-        for (int x = area.left; x < area.right; ++x) {
-            if (headless::Pixel(hwnd, x, y) == ground) continue;
-            if (x < box.left) box.left = x;
-            if (y < box.top) box.top = y;
-            if (x + 1 > box.right) box.right = x + 1;
-            if (y + 1 > box.bottom) box.bottom = y + 1;
-        }
-    }
-    if (box.left >= box.right) box = RECT{0, 0, 0, 0};
-    return box;
+    return pixel_scan::InkBox(area, ground, [hwnd](int x, int y) { return headless::Pixel(hwnd, x, y); });
 }
 
 }  // namespace controlstest

@@ -7,6 +7,7 @@
 
 #include "platform/gdi/surface.h"
 #include "platform/platform.h"
+#include "pixel_scan.h"
 
 namespace gdi_test {
 
@@ -32,27 +33,14 @@ struct PixelCanvas {
 
     // The smallest rectangle holding every pixel that is no longer `ground`; empty when none changed.
     RECT Changed(COLORREF ground) const {
-        RECT box{surface.width, surface.height, 0, 0};
-        for (int y = 0; y < surface.height; ++y) {
-            for (int x = 0; x < surface.width; ++x) {
-                if (At(x, y) == ground) continue;
-                if (x < box.left) box.left = x;
-                if (y < box.top) box.top = y;
-                if (x + 1 > box.right) box.right = x + 1;
-                if (y + 1 > box.bottom) box.bottom = y + 1;
-            }
-        }
-        if (box.left >= box.right) box = RECT{0, 0, 0, 0};
-        return box;
+        return pixel_scan::InkBox(Whole(), ground, [this](int x, int y) { return At(x, y); });
     }
 
     int CountOf(COLORREF colour) const {
-        int count = 0;
-        for (int y = 0; y < surface.height; ++y) {
-            for (int x = 0; x < surface.width; ++x) count += At(x, y) == colour;
-        }
-        return count;
+        return pixel_scan::Count(Whole(), colour, [this](int x, int y) { return At(x, y); });
     }
+
+    RECT Whole() const { return RECT{0, 0, surface.width, surface.height}; }
 };
 
 }  // namespace gdi_test

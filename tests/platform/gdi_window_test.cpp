@@ -59,20 +59,34 @@ protected:
         wc.hbrBackground = reinterpret_cast<HBRUSH>(uintptr_t(COLOR_WINDOW + 1));
         wc.lpszClassName = "Painter";
         ASSERT_NE(RegisterClassExA(&wc), 0);
+        // The windows paint the grey square and a red line, and no text.
+        redPen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+        paintBrush = madeBeforeMain;
+        paintPen = redPen;
+        paintFont = nullptr;
     }
-    void TearDown() override { headless::Stop(); }
+    void TearDown() override {
+        DeleteObject(redPen);
+        headless::Stop();
+    }
+
+    // A visible 200 x 100 top-level window and a visible child of it at the given place.
+    HWND OpenTop() {
+        return CreateWindowExA(0, "Painter", "Top", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                               nullptr, instance, nullptr);
+    }
+    HWND OpenChild(HWND top, int x, int y, int width, int height) {
+        return CreateWindowExA(0, "Painter", "", WS_CHILD | WS_VISIBLE, x, y, width, height, top, nullptr, instance,
+                               nullptr);
+    }
 
     HINSTANCE instance = nullptr;
+    HPEN redPen = nullptr;
 };
 
 TEST_F(DrawingInWindows, AChildPaintsAtItsOwnPlace) {
-    paintBrush = madeBeforeMain;
-    paintPen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
-    paintFont = nullptr;
-    HWND top = CreateWindowExA(0, "Painter", "Top", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
-                               nullptr, instance, nullptr);
-    HWND child = CreateWindowExA(0, "Painter", "", WS_CHILD | WS_VISIBLE, 30, 40, 50, 20, top, nullptr, instance,
-                                 nullptr);
+    HWND top = OpenTop();
+    HWND child = OpenChild(top, 30, 40, 50, 20);
     ASSERT_NE(child, nullptr);
     headless::RunUntilIdle();
 
@@ -84,23 +98,16 @@ TEST_F(DrawingInWindows, AChildPaintsAtItsOwnPlace) {
     EXPECT_EQ(headless::Pixel(child, 9, 10), RGB(255, 0, 0));
     EXPECT_EQ(headless::Pixel(child, 10, 10), RGB(255, 255, 255));  // the end point
     EXPECT_EQ(headless::Pixel(top, 0, 10), RGB(255, 0, 0));          // the top window's own line
-    DeleteObject(paintPen);
 }
 
 TEST_F(DrawingInWindows, ChildDrawingIsClippedToTheChild) {
-    paintBrush = madeBeforeMain;
-    paintPen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
-    paintFont = nullptr;
-    HWND top = CreateWindowExA(0, "Painter", "Top", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
-                               nullptr, instance, nullptr);
+    HWND top = OpenTop();
     // Five pixels wide: its ten-pixel line must stop at its edge.
-    HWND child = CreateWindowExA(0, "Painter", "", WS_CHILD | WS_VISIBLE, 100, 50, 5, 20, top, nullptr, instance,
-                                 nullptr);
+    HWND child = OpenChild(top, 100, 50, 5, 20);
     ASSERT_NE(child, nullptr);
     headless::RunUntilIdle();
     EXPECT_EQ(headless::Pixel(top, 104, 60), RGB(255, 0, 0));
     EXPECT_EQ(headless::Pixel(top, 105, 60), RGB(255, 255, 255));
-    DeleteObject(paintPen);
 }
 
 TEST_F(DrawingInWindows, ScreenContextKnowsTheScreenAndTheLogicalInch) {
