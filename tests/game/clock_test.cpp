@@ -8,31 +8,15 @@
 
 namespace {
 
-const std::vector<std::string> KNOWNBOARD = {
-    "#..#..",
-    "..##..",
-    "......",
-    "##...#",
-    ".....#",
-    ".#....",
-};
-
-class Clock : public GameTest {
+class Clock : public KnownBoardTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        start();
-        useboard(KNOWNBOARD);
+        KnownBoardTest::SetUp();
         hiscore[0][0].seconds = 0;  // the wins here beat no record, so no name dialog opens
     }
     void pass(DWORD milliseconds) {
         headless::AdvanceTicks(milliseconds);
         run();
-    }
-    void clearallbut(int keepx, int keepy) {
-        for (int x = 0; x < xblocks; x++)
-            for (int y = 0; y < yblocks; y++)
-                if (!realblock[x][y] && !(x == keepx && y == keepy)) clickcell(x, y);
     }
 };
 

@@ -30,7 +30,7 @@ class LevelCommand : public GameTest, public ::testing::WithParamInterface<Level
 TEST_P(LevelCommand, StartsANewGameOfThatLevel) {
     const LevelCase& c = GetParam();
     start();
-    clickcell(0, 0, 1);
+    clickcell(0, 0, RIGHT);
     HWND board = backwnd;
     command(c.id);
     run();
@@ -54,7 +54,7 @@ TEST_F(Commands, NewStartsAFreshGameOfTheSameLevel) {
     start();
     command(CMD_EXPERT);
     run();
-    clickcell(3, 3, 1);
+    clickcell(3, 3, RIGHT);
     headless::AdvanceTicks(3000);
     run();
     ASSERT_EQ(disptime, 3u);
@@ -87,7 +87,7 @@ class ToggleCommand : public GameTest, public ::testing::WithParamInterface<Togg
 TEST_P(ToggleCommand, FlipsTheOptionAndItsCheckMarkWithoutANewGame) {
     const ToggleCase& c = GetParam();
     start();
-    clickcell(0, 0, 1);
+    clickcell(0, 0, RIGHT);
     HWND board = backwnd;
     for (int expected : {1, 0, 1}) {
         command(c.id, expected == 0 ? 1 : 0);
@@ -120,7 +120,7 @@ class UnknownCommand : public GameTest, public ::testing::WithParamInterface<int
 
 TEST_P(UnknownCommand, IsIgnored) {
     start();
-    clickcell(0, 0, 1);
+    clickcell(0, 0, RIGHT);
     HWND board = backwnd;
     command(GetParam());
     run();

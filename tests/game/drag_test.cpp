@@ -10,17 +10,6 @@
 
 namespace {
 
-const std::vector<std::string> KNOWNBOARD = {
-    "#..#..",
-    "..##..",
-    "......",
-    "##...#",
-    ".....#",
-    ".#....",
-};
-
-const int LEFT = 0, RIGHT = 1;
-
 struct Mark {
     int x, rightpresses;  // on row 2: right presses before the drag (question marks on)
     bool clear = false;   // or a left press
@@ -52,14 +41,7 @@ std::string row2() {
     return text;
 }
 
-class Drag : public GameTest, public ::testing::WithParamInterface<DragCase> {
-protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        start();
-        useboard(KNOWNBOARD);
-    }
-};
+class Drag : public KnownBoardTest, public ::testing::WithParamInterface<DragCase> {};
 
 }  // namespace
 
@@ -160,11 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-using DragAcrossWindows = GameTest;
+using DragAcrossWindows = KnownBoardTest;
 
 TEST_F(DragAcrossWindows, ADragThatClearsAMineLosesAndPaintsNoMore) {
-    start();
-    useboard(KNOWNBOARD);
     POINT p = cellcentre(2, 3);
     headless::MouseDown(gamewnd, p.x, p.y, LEFT, MK_LBUTTON);
     for (int x : {3, 4, 5}) {
@@ -183,8 +163,6 @@ TEST_F(DragAcrossWindows, ADragThatClearsAMineLosesAndPaintsNoMore) {
 // A left press on a clue number leaves "uncover" to paint: a drag from there onto
 // the board turns flags back into covered cells.
 TEST_F(DragAcrossWindows, ADragFromAClueStripUncoversFlags) {
-    start();
-    useboard(KNOWNBOARD);
     clickcell(1, 2, RIGHT);
     clickcell(2, 2, RIGHT);
     ASSERT_EQ(drawstate, CELL_FLAGGED);
@@ -202,8 +180,6 @@ TEST_F(DragAcrossWindows, ADragFromAClueStripUncoversFlags) {
 // The mouse is not captured: outside the board a drag does nothing, and back on it
 // the same drag goes on.
 TEST_F(DragAcrossWindows, ADragGoesOnAfterLeavingTheBoard) {
-    start();
-    useboard(KNOWNBOARD);
     POINT p = cellcentre(0, 2);
     headless::MouseDown(gamewnd, p.x, p.y, LEFT, MK_LBUTTON);
     headless::MouseMove(statuswnd, 30, 5, MK_LBUTTON);

@@ -88,6 +88,21 @@ void GameTest::TearDown() {
     std::filesystem::remove_all(workdir, ignored);
 }
 
+const std::vector<std::string> KNOWNBOARD = {
+    "#..#..",
+    "..##..",
+    "......",
+    "##...#",
+    ".....#",
+    ".#....",
+};
+
+void KnownBoardTest::SetUp() {
+    GameTest::SetUp();
+    start();
+    useboard(KNOWNBOARD);
+}
+
 void GameTest::start() {
     HINSTANCE instance = headless::Start(&programresources);
     ASSERT_NE(instance, nullptr);
@@ -133,6 +148,18 @@ void clickcell(int x, int y, int button, DWORD keys) {
     headless::Click(gamewnd, p.x, p.y, button, keys);
     HACCEL accelerators = LoadAcceleratorsA(hinst, MAKEINTRESOURCEA(IDA_ACCELERATORS));
     headless::RunUntilIdle(mainwnd, accelerators);
+}
+
+void clearallbut(int keepx, int keepy) {
+    for (int x = 0; x < xblocks; x++)
+        for (int y = 0; y < yblocks; y++)
+            if (!realblock[x][y] && !(x == keepx && y == keepy)) clickcell(x, y, LEFT);
+}
+
+void flagallmines() {
+    for (int x = 0; x < xblocks; x++)
+        for (int y = 0; y < yblocks; y++)
+            if (realblock[x][y]) clickcell(x, y, RIGHT);
 }
 
 RECT placement(HWND hwnd) {

@@ -31,12 +31,29 @@ protected:
     std::string olddir;
 };
 
+// The Beginner board most rule tests play on: nine mines, row 2 empty.
+extern const std::vector<std::string> KNOWNBOARD;
+
+// A started game on KNOWNBOARD.
+class KnownBoardTest : public GameTest {
+protected:
+    void SetUp() override;
+};
+
 // Every game global at its value before the first game.
 void resetgameglobals();
 
+// Mouse buttons, as the headless input calls number them.
+const int LEFT = 0;
+const int RIGHT = 1;
+
 // Input on the board, by cell: a press (and release) at the centre of cell (x, y).
-void clickcell(int x, int y, int button = 0, DWORD keys = 0);
+void clickcell(int x, int y, int button = LEFT, DWORD keys = 0);
 POINT cellcentre(int x, int y);
+// Clears every cell without a mine, except the one given.
+void clearallbut(int keepx, int keepy);
+// Flags every mine.
+void flagallmines();
 
 // Where a window stands in its parent's client area, and its size.
 RECT placement(HWND hwnd);

@@ -12,28 +12,14 @@
 
 namespace {
 
-const std::vector<std::string> KNOWNBOARD = {
-    "#..#..",
-    "..##..",
-    "......",
-    "##...#",
-    ".....#",
-    ".#....",
-};
-
 struct Probe {
     const char* what;
     int dx, dy;  // from the cell's top-left pixel
     COLORREF colour;
 };
 
-class Painting : public GameTest {
+class Painting : public KnownBoardTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        start();
-        useboard(KNOWNBOARD);
-    }
     void expectcell(int x, int y, const std::vector<Probe>& probes) {
         const int L = x * blocksize, T = y * blocksize;
         for (const Probe& p : probes) {
@@ -97,9 +83,9 @@ TEST_F(Painting, TheExplodedMineIsRedAndTheOthersShownOnGrey) {
 // a loss that leaves each state on the board.
 TEST_F(Painting, EachStateShowsItsPicture) {
     useqmarks = 1;
-    clickcell(0, 0, 1);                       // a flag on a mine stays a flag
-    clickcell(4, 0, 1);                       // a flag on an empty cell is struck
-    clickcell(4, 2, 1), clickcell(4, 2, 1);  // a question mark stays one
+    clickcell(0, 0, RIGHT);                          // a flag on a mine stays a flag
+    clickcell(4, 0, RIGHT);                          // a flag on an empty cell is struck
+    clickcell(4, 2, RIGHT), clickcell(4, 2, RIGHT);  // a question mark stays one
     clickcell(2, 1);                          // the mine that explodes
     ASSERT_FALSE(playing);
     struct Picture {
@@ -197,8 +183,8 @@ TEST_F(Painting, TheDisplaysHaveASunkenBevel) {
 
 TEST_F(Painting, TheCounterFollowsTheFlags) {
     EXPECT_TRUE(showsdigits(mineswnd, 9));
-    clickcell(0, 0, 1);
-    clickcell(5, 5, 1);
+    clickcell(0, 0, RIGHT);
+    clickcell(5, 5, RIGHT);
     EXPECT_TRUE(showsdigits(mineswnd, 7));
 }
 
@@ -211,8 +197,8 @@ TEST_P(Snapshot, OfTheMainWindowIsWritten) {
     start();
     // Some play on it: a few cells cleared and flagged, a clue ticked.
     for (int x = 0; x < 3; x++) {
-        if (realblock[x][0]) clickcell(x, 0, 1);
-        else clickcell(x, 0, 0);
+        if (realblock[x][0]) clickcell(x, 0, RIGHT);
+        else clickcell(x, 0, LEFT);
     }
     std::string name = "level" + std::to_string(GetParam()) + ".png";
     const char* keep = std::getenv("PIXELSIFTER_SNAPSHOTS");

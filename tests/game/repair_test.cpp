@@ -102,10 +102,8 @@ TEST_F(DuringRepair, OtherCommandsActAtOnce) {
 // game, which waits.
 TEST_F(DuringRepair, AFaceClickNeitherClearsTheBoardUnderRepairNorStartsAGameInside) {
     setrepairprogress(nullptr);
-    useboard({"#..#..", "..##..", "......", "##...#", ".....#", ".#...."});
-    for (int x = 0; x < 6; x++)
-        for (int y = 0; y < 6; y++)
-            if (realblock[x][y]) clickcell(x, y, 1);
+    useboard(KNOWNBOARD);
+    flagallmines();
     ASSERT_TRUE(exactmines);
     setrepairprogress(&watcher);
 

@@ -10,37 +10,11 @@
 
 namespace {
 
-// Nine mines on the Beginner board.
-const std::vector<std::string> KNOWNBOARD = {
-    "#..#..",
-    "..##..",
-    "......",
-    "##...#",
-    ".....#",
-    ".#....",
-};
-
-const int LEFT = 0;
-const int RIGHT = 1;
-
-class Rules : public GameTest {
+class Rules : public KnownBoardTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        start();
-        useboard(KNOWNBOARD);
+        KnownBoardTest::SetUp();
         hiscore[0][0].seconds = 0;  // the wins here beat no record, so no name dialog opens
-    }
-    // Every cell without a mine, except the one given.
-    void clearallbut(int keepx, int keepy) {
-        for (int x = 0; x < xblocks; x++)
-            for (int y = 0; y < yblocks; y++)
-                if (!realblock[x][y] && !(x == keepx && y == keepy)) clickcell(x, y, LEFT);
-    }
-    void flagallmines() {
-        for (int x = 0; x < xblocks; x++)
-            for (int y = 0; y < yblocks; y++)
-                if (realblock[x][y]) clickcell(x, y, RIGHT);
     }
     void clickface() {
         headless::Click(gamebutton, 12, 12);
