@@ -13,8 +13,9 @@
 //    for ever (handles are never reused); every call on it does nothing and fails.
 //  - DestroyWindow destroys children first-to-last, kills their timers and sends
 //    WM_DESTROY to each (the window itself before its children).
-//  - Mouse input goes to the deepest visible, enabled window under the pointer (no
-//    capture), with client coordinates packed in lParam and MK_* flags in wParam.
+//  - Mouse input goes to the deepest visible, enabled window under the pointer, or
+//    to the window holding the mouse capture (SetCapture) wherever the pointer is,
+//    with client coordinates packed in lParam and MK_* flags in wParam.
 //  - Painting: a window's device context draws into its client area, clipped to
 //    it and to its ancestors' client areas, but not clipped by its own children.
 //    Invalidating a window also invalidates the covered parts of its descendants,
@@ -233,6 +234,7 @@ enum : UINT {
     WM_RBUTTONUP = 0x0405,
     WM_MBUTTONDOWN = 0x0406,
     WM_MBUTTONUP = 0x0407,
+    WM_CAPTURECHANGED = 0x0408,  // to the window losing the capture; lParam: the one taking it, or nullptr
     WM_USER = 0x0800,
 
     // Button controls.
@@ -536,6 +538,16 @@ BOOL IsWindowEnabled(HWND hwnd);
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 HWND GetActiveWindow();
+// The mouse capture. While a window holds it, every mouse message goes to that
+// window, in its client coordinates even where the pointer lies outside it (so
+// they may be negative: read them with GET_X_LPARAM and GET_Y_LPARAM), and a
+// press activates nothing and opens no menu. It ends on ReleaseCapture, when
+// the holder (or a window around it) is destroyed, hidden or disabled, when
+// another top-level window becomes active, or when a menu opens; the holder then
+// receives WM_CAPTURECHANGED. A window that cannot take input is refused.
+HWND SetCapture(HWND hwnd);  // returns the previous holder, or nullptr
+BOOL ReleaseCapture();
+HWND GetCapture();
 BOOL SetWindowTextA(HWND hwnd, LPCSTR text);
 int GetWindowTextA(HWND hwnd, LPSTR buffer, int size);
 int GetWindowTextLengthA(HWND hwnd);

@@ -1,7 +1,8 @@
 // "button": push buttons with a text or a bitmap, the default push button with
 // its heavier frame, and check boxes. A click (the left button pressed and
 // released over the button) or Space on the focused button tells the parent with
-// WM_COMMAND MAKEWPARAM(id, BN_CLICKED).
+// WM_COMMAND MAKEWPARAM(id, BN_CLICKED). A pressed button holds the mouse
+// capture until the release, so it hears of the release wherever it happens.
 #include "platform/controls/classes.h"
 #include "platform/controls/classic.h"
 
@@ -19,9 +20,6 @@ struct ButtonState {
 };
 
 using States = controls::WindowStates<ButtonState>;
-
-// The button the left mouse button went down on, while it is still held.
-HWND tracking = nullptr;
 
 constexpr int kCheckBoxSize = 13;
 constexpr int kCheckTextLeft = kCheckBoxSize + 4;
@@ -55,12 +53,6 @@ void SetPushed(HWND hwnd, bool pushed) {
     if (!state || state->pushed == pushed) return;
     state->pushed = pushed;
     Redraw(hwnd);
-}
-
-void EndTracking() {
-    HWND button = tracking;
-    tracking = nullptr;
-    if (ButtonState* state = States::Find(button)) SetPushed(button, state->spaceHeld);
 }
 
 // Toggles an automatic check box and tells the parent. The parent may destroy the
@@ -182,7 +174,6 @@ LRESULT ButtonWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
     switch (message) {
     case WM_NCDESTROY:
-        if (tracking == hwnd) tracking = nullptr;
         States::Remove(hwnd);
         return 0;
 
@@ -194,27 +185,31 @@ LRESULT ButtonWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         return 1;  // painting covers every pixel
 
     case WM_LBUTTONDOWN:
-        controls::NoteMouse(hwnd, message, wParam);
-        tracking = hwnd;
-        SetPushed(hwnd, true);
         if (GetFocus() != hwnd) SetFocus(hwnd);
+        // Held down only while it holds the capture: a button that cannot take
+        // it (hidden or disabled meanwhile) would never hear the release.
+        SetCapture(hwnd);
+        SetPushed(hwnd, GetCapture() == hwnd);
         return 0;
 
     case WM_MOUSEMOVE:
-        controls::NoteMouse(hwnd, message, wParam);
-        if (tracking == hwnd) {
+        if (GetCapture() == hwnd) {
             if (wParam & MK_LBUTTON) SetPushed(hwnd, Inside(hwnd, lParam));
-            else EndTracking();
+            else ReleaseCapture();  // the release went missing: stop waiting for it
         }
         return 0;
 
     case WM_LBUTTONUP:
-        if (tracking != hwnd) {
-            controls::NoteMouse(hwnd, message, wParam);
-            return 0;
+        if (GetCapture() == hwnd) {
+            bool inside = Inside(hwnd, lParam);
+            ReleaseCapture();
+            if (inside) Click(hwnd);
         }
-        EndTracking();
-        if (Inside(hwnd, lParam)) Click(hwnd);
+        return 0;
+
+    case WM_CAPTURECHANGED:
+        // The press is over, by a release or because the capture was taken.
+        SetPushed(hwnd, state->spaceHeld);
         return 0;
 
     case WM_KEYDOWN:
@@ -227,7 +222,7 @@ LRESULT ButtonWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_KEYUP:
         if (wParam == VK_SPACE && state->spaceHeld) {
             state->spaceHeld = false;
-            SetPushed(hwnd, tracking == hwnd);
+            SetPushed(hwnd, GetCapture() == hwnd);
             Click(hwnd);
         }
         return 0;
@@ -239,15 +234,14 @@ LRESULT ButtonWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
     case WM_KILLFOCUS:
         state->spaceHeld = false;
-        if (tracking == hwnd) tracking = nullptr;
+        if (GetCapture() == hwnd) ReleaseCapture();
         state->pushed = false;
         Redraw(hwnd);
         return 0;
 
     case WM_ENABLE:
-        if (!wParam) {
+        if (!wParam) {  // disabling has already ended the capture
             state->spaceHeld = false;
-            if (tracking == hwnd) tracking = nullptr;
             state->pushed = false;
         }
         Redraw(hwnd);
@@ -309,18 +303,7 @@ namespace controls {
 
 void RegisterButtonClass() {
     States::Clear();
-    tracking = nullptr;
     RegisterBuiltInClass(WC_BUTTONA, ButtonWindowProcedure);
-}
-
-void NoteMouse(HWND hwnd, UINT message, WPARAM wParam) {
-    if (!tracking || tracking == hwnd) return;
-    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP) {
-        EndTracking();
-    } else if (message == WM_MOUSEMOVE) {
-        if (wParam & MK_LBUTTON) SetPushed(tracking, false);  // still held, but the pointer left it
-        else EndTracking();
-    }
 }
 
 bool IsPushButton(HWND hwnd) {

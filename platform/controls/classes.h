@@ -45,11 +45,6 @@ void RegisterEditClass();
 void RegisterProgressClass();
 void RegisterDialogClass();
 
-// The layer has no mouse capture, so a held button learns that the pointer went
-// away only when another window hears of it: every built-in window passes its
-// mouse messages here first.
-void NoteMouse(HWND hwnd, UINT message, WPARAM wParam);
-
 // A "button" window of the push-button kinds (plain or default, with a text or a
 // bitmap), as opposed to a check box or a window of another class.
 bool IsPushButton(HWND hwnd);

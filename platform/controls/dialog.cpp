@@ -84,12 +84,6 @@ LRESULT DefaultHandling(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         state->defaultId = (WORD)wParam;
         PlaceDefaultFrame(hwnd, GetFocus());
         return TRUE;
-
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-        controls::NoteMouse(hwnd, message, wParam);
-        return 0;
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }

@@ -279,14 +279,8 @@ LRESULT EditWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
 
     case WM_LBUTTONDOWN:
-        controls::NoteMouse(hwnd, message, wParam);
         if (GetFocus() != hwnd) SetFocus(hwnd);
         if ((state = States::Find(hwnd)) != nullptr) MoveCaret(hwnd, *state, BoundaryAt(hwnd, *state, GET_X_LPARAM(lParam)));
-        return 0;
-
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONUP:
-        controls::NoteMouse(hwnd, message, wParam);
         return 0;
 
     case WM_KEYDOWN:

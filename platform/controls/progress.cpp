@@ -77,12 +77,6 @@ LRESULT ProgressWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     case WM_ERASEBKGND:
         return 1;  // painting covers every pixel
 
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-        controls::NoteMouse(hwnd, message, wParam);
-        return 0;
-
     case PBM_SETRANGE: {
         int low = LOWORD(lParam);
         int high = HIWORD(lParam);

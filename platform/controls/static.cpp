@@ -51,12 +51,6 @@ LRESULT StaticWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_ERASEBKGND:
         return 1;  // painting covers every pixel
 
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-        controls::NoteMouse(hwnd, message, wParam);
-        return 0;
-
     case WM_SETTEXT: {
         LRESULT result = DefWindowProcA(hwnd, message, wParam, lParam);
         InvalidateRect(hwnd, nullptr, FALSE);

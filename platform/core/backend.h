@@ -22,6 +22,9 @@ public:
     virtual void TopLevelActivated(Window& w) = 0;
     // Shows what changed in the window's pixels since the last present.
     virtual void Present(Window& w, RECT dirty) = 0;
+    // A window took the mouse capture (`held`) or the capture ended: while it
+    // lasts, the desktop should report the pointer even outside our windows.
+    virtual void MouseCaptured(bool held) = 0;
 
     // Moves the desktop's pending events into the core's raw input. Cheap to
     // call often: a backend may pump the desktop less often than it is asked.

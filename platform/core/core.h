@@ -106,12 +106,25 @@ void MovedByDesktop(Window* top, int x, int y);
 void Activate(HWND top);  // makes a top-level window the active one
 HWND ActiveWindow();
 HWND FocusWindow();
-// Focus and activation leave a window being destroyed or hidden.
+// Focus, activation and the mouse capture leave a window being destroyed or
+// hidden. The window may be gone when this returns: look it up again.
 void WindowGoing(Window* w);
 // The desktop gave a window the keyboard focus (a click on its caption, a
 // window switcher): it becomes active unless a modal window it owns is open.
 void ActivatedByDesktop(HWND top);
 void ResetFocus();
+
+// ---------------------------------------------------------------------------
+// Mouse capture (capture.cpp)
+// ---------------------------------------------------------------------------
+HWND CaptureWindow();  // the window holding the capture, or nullptr
+// The capture ends (and its holder hears of it) when held by `hwnd` or one of
+// its descendants: the window is going, or can no longer take input.
+void EndCaptureWithin(HWND hwnd);
+// The capture ends unless held inside the top-level window `top`, which is
+// becoming the active one.
+void EndCaptureOutside(HWND top);
+void ResetCapture();
 
 // ---------------------------------------------------------------------------
 // Messages (message_queue.cpp)

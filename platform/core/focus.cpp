@@ -59,8 +59,10 @@ void Activate(HWND top) {
         return;
     }
     HWND previous = ActiveWindow();
-    // An open menu belongs to the window that was active.
+    // An open menu belongs to the window that was active, and so does a capture.
     if (MenuActive() && CurrentMenuView().owner != top) CloseMenus();
+    EndCaptureOutside(top);
+    if ((w = Find(top)) == nullptr || w->destroying) return;
     active = top;
     if (Backend* backend = CurrentBackend()) backend->TopLevelActivated(*w);
     if (previous != nullptr) {
@@ -92,6 +94,8 @@ void ActivatedByDesktop(HWND top) {
 
 void WindowGoing(Window* w) {
     HWND hwnd = w->handle;
+    EndCaptureWithin(hwnd);
+    if ((w = Find(hwnd)) == nullptr) return;
     if (w->IsChild()) {
         if (InTree(hwnd, FocusWindow())) {
             Window* top = TopLevelOf(w);
@@ -100,6 +104,7 @@ void WindowGoing(Window* w) {
         return;
     }
     if (InTree(hwnd, FocusWindow())) MoveFocus(nullptr);
+    if ((w = Find(hwnd)) == nullptr) return;
     if (active == hwnd) {
         HWND next = Successor(w);
         active = nullptr;
@@ -153,6 +158,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     } else {
         w->style |= WS_DISABLED;
         core::MenuOwnerGoing(hwnd);
+        core::EndCaptureWithin(hwnd);
         if (core::InTree(hwnd, core::FocusWindow())) core::MoveFocus(nullptr);
     }
     core::Send(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);

@@ -21,7 +21,9 @@ void ShowChild(Window* w, bool show) {
         if (w == nullptr) return;
         w->style &= ~static_cast<DWORD>(WS_VISIBLE);
         ClearUpdateTree(w);
+        HWND hwnd = w->handle;
         WindowGoing(w);
+        if ((w = Find(hwnd)) == nullptr) return;  // told of its lost focus or capture, it went
         InvalidateExposed(w, w->rect);
     }
 }
@@ -159,6 +161,7 @@ void ShowTopLevel(Window* w, bool show, bool activate) {
         ClearUpdateTree(w);
         MenuOwnerGoing(hwnd);
         WindowGoing(w);
+        if ((w = Find(hwnd)) == nullptr) return;  // told of its lost focus or capture, it went
         if (Backend* backend = CurrentBackend()) backend->TopLevelShown(*w, false);
     }
     if (show && activate && Find(hwnd) != nullptr) Activate(hwnd);

@@ -26,6 +26,7 @@ public:
     void TopLevelTitled(core::Window&) override {}
     void TopLevelActivated(core::Window&) override {}
     void Present(core::Window&, RECT) override {}
+    void MouseCaptured(bool) override {}  // injected input reaches any position anyway
     void Pump(bool) override {}
 
     void Wait(long) override {

@@ -1,6 +1,7 @@
 // Raw input from the backend, and its routing to windows as messages. Routing
 // happens when a message loop takes the input, against the windows as they are
-// at that moment.
+// at that moment: a press that makes a window take the capture has the moves
+// after it follow that window.
 #include "platform/core/backend.h"
 #include "platform/core/core.h"
 #include "platform/core/menus.h"
@@ -92,11 +93,57 @@ void ResolveTopLevel(RawInput& in) {
     if (Window* t = Find(in.top)) in.at = POINT{in.screen.x - t->rect.left, in.screen.y - t->rect.top};
 }
 
-void RouteMouse(const RawInput& in) {
+// Where a pointer event happened on the screen: on the surface of the window
+// it was reported for or, for input given by position over no window of ours,
+// where it was given. False when the window it was reported for is gone.
+bool ScreenPointOf(const RawInput& in, POINT* screen) {
+    if (in.top == nullptr) {
+        *screen = in.screen;
+        return true;
+    }
     Window* top = Find(in.top);
-    if (top == nullptr || !top->Visible() || top->destroying) return;
+    if (top == nullptr) return false;
+    *screen = POINT{top->rect.left + in.at.x, top->rect.top + in.at.y};
+    return true;
+}
+
+void NoteMouseKeys(const RawInput& in) {
     mods = ModsOfKeys(in.keys);
     if (in.kind == RawInput::MouseDown) altTap = false;
+}
+
+void PostMouse(HWND target, const RawInput& in, POINT client) {
+    LPARAM where = MAKELPARAM(client.x, client.y);
+    DWORD keys = in.keys;
+    UINT message = WM_MOUSEMOVE;
+    if (in.kind == RawInput::MouseDown) {
+        keys |= ButtonBit(in.button);
+        message = ButtonMessage(in.button, true);
+    } else if (in.kind == RawInput::MouseUp) {
+        keys &= ~static_cast<DWORD>(ButtonBit(in.button));
+        message = ButtonMessage(in.button, false);
+    }
+    Post(target, message, keys, where);
+}
+
+// The window holding the capture hears of everything the pointer does, in its
+// own client coordinates, wherever the pointer is.
+void RouteCaptured(const RawInput& in, HWND holder) {
+    POINT screen;
+    if (!ScreenPointOf(in, &screen)) return;
+    NoteMouseKeys(in);
+    POINT origin = ClientOriginOnScreen(Find(holder));
+    PostMouse(holder, in, POINT{screen.x - origin.x, screen.y - origin.y});
+}
+
+void RouteMouse(const RawInput& in) {
+    if (HWND holder = CaptureWindow()) {
+        RouteCaptured(in, holder);
+        return;
+    }
+    Window* top = Find(in.top);
+    if (top == nullptr || !top->Visible() || top->destroying) return;
+    NoteMouseKeys(in);
     if (!top->Enabled()) {
         // The owner of a modal window takes no input; a press on it brings
         // the modal window forward instead.
@@ -119,17 +166,7 @@ void RouteMouse(const RawInput& in) {
     Window* w = Find(target);
     if (w == nullptr) return;
     POINT origin = ClientOriginOnSurface(w);
-    LPARAM where = MAKELPARAM(in.at.x - origin.x, in.at.y - origin.y);
-    DWORD keys = in.keys;
-    UINT message = WM_MOUSEMOVE;
-    if (in.kind == RawInput::MouseDown) {
-        keys |= ButtonBit(in.button);
-        message = ButtonMessage(in.button, true);
-    } else if (in.kind == RawInput::MouseUp) {
-        keys &= ~static_cast<DWORD>(ButtonBit(in.button));
-        message = ButtonMessage(in.button, false);
-    }
-    Post(target, message, keys, where);
+    PostMouse(target, in, POINT{in.at.x - origin.x, in.at.y - origin.y});
 }
 
 void RouteKey(const RawInput& in) {

@@ -225,6 +225,13 @@ bool TakeKey(const RawInput& in) {
     return true;
 }
 
+// The menu takes every input from here on, so no window may be left waiting
+// for a release it will never see.
+void Begin(HWND owner) {
+    ReleaseCapture();
+    view.owner = owner;
+}
+
 }  // namespace
 
 const MenuView& CurrentMenuView() { return view; }
@@ -254,7 +261,7 @@ bool MenuTakesInput(const RawInput& in) {
 
 void MenuBarClicked(Window* top, int item) {
     if (view.owner != nullptr && view.owner != top->handle) CloseMenus();
-    view.owner = top->handle;
+    Begin(top->handle);
     OpenPopup(item, 0);
 }
 
@@ -267,7 +274,7 @@ void StartKeyboardMenu(HWND top, int mnemonic) {
             CloseMenus();
             return;
         }
-        view.owner = top;
+        Begin(top);
         view.bar = 0;
         RedrawBar();
         return;
@@ -275,7 +282,7 @@ void StartKeyboardMenu(HWND top, int mnemonic) {
     int index = MnemonicIndex(*bar, static_cast<char>(mnemonic));
     if (index < 0) return;
     if (view.owner != nullptr && view.owner != top) CloseMenus();
-    view.owner = top;
+    Begin(top);
     OpenPopup(index, 1);
 }
 

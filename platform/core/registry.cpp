@@ -121,6 +121,7 @@ void ResetAll(bool destroyWindows) {
     ResetTimers();
     ResetPainting();
     ResetFocus();
+    ResetCapture();
     ResetMenus();
     desktop = nullptr;
     RegisterMenuPopupClass();

@@ -124,6 +124,12 @@ public:
         SDL_UpdateWindowSurfaceRects(s.window, &area, 1);
     }
 
+    // While a button is held SDL already keeps reporting the pointer to the
+    // window it was pressed in; asking explicitly keeps the reports coming for
+    // the whole capture, button held or not. SDL refuses when none of our
+    // windows has the keyboard focus; the held button's tracking then remains.
+    void MouseCaptured(bool held) override { SDL_CaptureMouse(held ? SDL_TRUE : SDL_FALSE); }
+
     void Pump(bool force) override {
         using Clock = std::chrono::steady_clock;
         Clock::time_point now = Clock::now();

@@ -7,6 +7,7 @@ list(APPEND PLATFORM_CORE_SOURCES
   core/focus.cpp
   core/message_queue.cpp
   core/input.cpp
+  core/capture.cpp
   core/default_proc.cpp
   core/timers.cpp
   core/painting.cpp
