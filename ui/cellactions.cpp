@@ -7,9 +7,7 @@
 #include "ui/graphics.h"
 #include "ui/windows.h"
 
-enum { FACE_NORMAL = 0, FACE_WON = 1, FACE_LOST = 2, FACE_ALLFLAGS = 3 };
-
-static void showface(int face) {
+void showface(int face) {
     SendMessageA(gamebutton, BM_SETIMAGE, IMAGE_BITMAP, (LPARAM)facepic[face]);
 }
 
@@ -109,6 +107,14 @@ void countmines() {
     }
 }
 
+void settime(HWND clock, DWORD elapsed) {
+    acctime = elapsed / 10;
+    disptime = elapsed / 1000;
+    if (disptime > 999) disptime = 999;
+    timecheck = maketimecheck(disptime);
+    InvalidateRect(clock, nullptr, TRUE);
+}
+
 void checkpattern() {
     if (!playing) return;
     DWORD now = GetTickCount();
@@ -119,12 +125,7 @@ void checkpattern() {
     }
 
     playing = false;
-    DWORD elapsed = now - starttime;  // unsigned: right across a wrap of the tick count
-    acctime = elapsed / 10;
-    disptime = elapsed / 1000;
-    if (disptime > 999) disptime = 999;
-    timecheck = maketimecheck(disptime);
-    InvalidateRect(timerwnd, nullptr, TRUE);
+    settime(timerwnd, now - starttime);  // unsigned: right across a wrap of the tick count
     showface(FACE_WON);
 
     if (showhundredths) showexacttime();

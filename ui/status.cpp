@@ -48,7 +48,7 @@ static void facebutton() {
         checkpattern();
     } else {
         SendMessageA(mainwnd, WM_COMMAND, CMD_NEW, 0);
-        SendMessageA(gamebutton, BM_SETIMAGE, IMAGE_BITMAP, (LPARAM)facepic[0]);
+        showface(FACE_NORMAL);
     }
 }
 
@@ -92,11 +92,7 @@ static void clocktick(HWND hwnd) {
     if (!playing) return;
     DWORD elapsed = GetTickCount() - starttime;  // unsigned: right across a wrap
     if (elapsed / 1000 == disptime) return;
-    acctime = elapsed / 10;
-    disptime = elapsed / 1000;
-    if (disptime > 999) disptime = 999;
-    timecheck = maketimecheck(disptime);
-    InvalidateRect(hwnd, nullptr, TRUE);
+    settime(hwnd, elapsed);
 }
 
 LRESULT TimerWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
