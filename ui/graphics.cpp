@@ -69,18 +69,19 @@ int showbitmap(HDC dc, HBITMAP bitmap, int x, int y, int width, int height) {
     return 0;
 }
 
-int getwidth(HDC, HBITMAP bitmap) {
-    if (bitmap == nullptr) return 0;
+// A bitmap's description; all zero for no bitmap.
+static BITMAP bitmapinfo(HBITMAP bitmap) {
     BITMAP info{};
-    GetObjectA(bitmap, sizeof info, &info);
-    return info.bmWidth;
+    if (bitmap != nullptr) GetObjectA(bitmap, sizeof info, &info);
+    return info;
+}
+
+int getwidth(HDC, HBITMAP bitmap) {
+    return bitmapinfo(bitmap).bmWidth;
 }
 
 int getheight(HDC, HBITMAP bitmap) {
-    if (bitmap == nullptr) return 0;
-    BITMAP info{};
-    GetObjectA(bitmap, sizeof info, &info);
-    return info.bmHeight;
+    return bitmapinfo(bitmap).bmHeight;
 }
 
 std::string int2txt(int value) {
