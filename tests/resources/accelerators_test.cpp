@@ -21,12 +21,7 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         commands.clear();
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = RecordingProcedure;
-        wc.hInstance = hinst;
-        wc.lpszClassName = "Recording Window";
-        ASSERT_NE(RegisterClassExA(&wc), 0);
+        ASSERT_NE(RegisterWindowClass(hinst, "Recording Window", RecordingProcedure), 0);
         window = CreateWindowExA(0, "Recording Window", "Keys", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 10, 10, 200,
                                  150, nullptr, nullptr, hinst, nullptr);
         ASSERT_NE(window, nullptr);

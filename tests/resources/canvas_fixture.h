@@ -11,12 +11,7 @@ protected:
 
     void SetUp() override {
         HeadlessTest::SetUp();
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = hinst;
-        wc.lpszClassName = "Canvas";
-        ASSERT_NE(RegisterClassExA(&wc), 0);
+        ASSERT_NE(RegisterWindowClass(hinst, "Canvas", DefWindowProcA), 0);
         canvas = CreateWindowExA(0, "Canvas", "", WS_POPUP | WS_VISIBLE, 0, 0, kSize, kSize, nullptr, nullptr,
                                  hinst, nullptr);
         ASSERT_NE(canvas, nullptr);

@@ -13,12 +13,7 @@ protected:
         options.screenWidth = 1000;
         options.screenHeight = 700;
         hinst = headless::Start(&programresources, options);
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = hinst;
-        wc.lpszClassName = "Plain";
-        ASSERT_NE(RegisterClassExA(&wc), 0);
+        ASSERT_NE(RegisterWindowClass(hinst, "Plain", DefWindowProcA), 0);
     }
     void TearDown() override { headless::Stop(); }
 
@@ -91,13 +86,7 @@ LRESULT PaintOnlyProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 TEST_F(InitDialogTest, BringsTheDialogToTheTop) {
     for (auto [name, brush] : {std::pair<const char*, HBRUSH>{"White", whitebrush}, {"Red", redbrush}}) {
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = PaintOnlyProcedure;
-        wc.hInstance = hinst;
-        wc.hbrBackground = brush;
-        wc.lpszClassName = name;
-        ASSERT_NE(RegisterClassExA(&wc), 0);
+        ASSERT_NE(RegisterWindowClass(hinst, name, PaintOnlyProcedure, brush), 0);
     }
     HWND dialog = CreateWindowExA(0, "White", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, hinst,
                                   nullptr);
