@@ -36,16 +36,6 @@ protected:
         DialogsTest::SetUp();
         upload = 0;  // the upload has tests of its own
     }
-    // Types `name` over the proposed one and presses Enter.
-    void entername(const std::string& name) {
-        then([name] {
-            headless::Type(name);
-            headless::Key(VK_RETURN);
-        });
-    }
-    void pressokontable() {
-        then([] { press(titled("High Scores"), IDOK); });
-    }
 };
 
 }  // namespace

@@ -11,6 +11,11 @@
 #include "platform/platform.h"
 #include "tests/game/fixture.h"
 
+// The top-level window with this title, or nullptr.
+HWND titled(const char* title);
+// A click in the middle of a dialog's control, as the player's mouse gives it.
+void press(HWND dialog, int id);
+
 class DialogsTest : public GameTest {
 protected:
     // Start-up, then a Beginner board with a single empty cell, at (5, 0).
@@ -24,14 +29,21 @@ protected:
     void winafter(DWORD milliseconds);
     // The next thing the player does once the program waits for input.
     void then(std::function<void()> step) { headless::OnIdle(std::move(step)); }
+    // Then: types `name` over the proposed one and presses Enter.
+    void entername(const std::string& name) {
+        then([name] {
+            headless::Type(name);
+            headless::Key(VK_RETURN);
+        });
+    }
+    // Then: closes the best-times table with its OK button.
+    void pressokontable() {
+        then([] { press(titled("High Scores"), IDOK); });
+    }
 };
 
-// The top-level window with this title, or nullptr.
-HWND titled(const char* title);
 // A dialog control's text.
 std::string itemtext(HWND dialog, int id);
-// A click in the middle of a dialog's control, as the player's mouse gives it.
-void press(HWND dialog, int id);
 // The text a message box shows.
 std::string messagetext(HWND box);
 // The file's bytes, or "<none>" when it does not exist.

@@ -56,7 +56,7 @@ TEST_P(Confirmation, ComesWhileTheNameDialogIsOpen) {
         recordedyet = hiscore[0][0].seconds != 999;
         press(box, GetParam().button);
     });
-    then([] { press(titled("High Scores"), IDOK); });
+    pressokontable();
     winafter(10500);
 
     EXPECT_EQ(text, CONFIRMATION);
@@ -82,12 +82,9 @@ INSTANTIATE_TEST_SUITE_P(Answers, Confirmation,
 
 TEST_F(Upload, CancelKeepsTheLastUrlOfAnEarlierUpload) {
     writefile("lasturl.txt", "http://earlier/");
-    then([] {
-        headless::Type("Dee");
-        headless::Key(VK_RETURN);
-    });
+    entername("Dee");
     then([] { headless::Key(VK_ESCAPE); });  // Escape answers Cancel
-    then([] { press(titled("High Scores"), IDOK); });
+    pressokontable();
     winafter(10500);
     EXPECT_EQ(filecontent("lasturl.txt"), "http://earlier/");
     EXPECT_TRUE(headless::ShellRequests().empty());
@@ -109,7 +106,7 @@ TEST_F(Upload, ATimeEditedInMemoryIsRefused) {
         headless::Key(VK_RETURN);
     });
     // No confirmation follows: the next window is the table.
-    then([] { press(titled("High Scores"), IDOK); });
+    pressokontable();
     winafter(10500);
 
     EXPECT_NE(refusal.find("integrity check"), std::string::npos) << refusal;
@@ -124,7 +121,7 @@ TEST_F(Upload, AnUntickedBoxSendsNothing) {
         press(titled("High Score"), IDC_UPLOADCHECK);
         headless::Key(VK_RETURN);
     });
-    then([] { press(titled("High Scores"), IDOK); });
+    pressokontable();
     winafter(10500);
     EXPECT_EQ(upload, 0) << "the box's state is kept for the next record";
     EXPECT_EQ(filecontent("lasturl.txt"), "<none>");
