@@ -153,15 +153,12 @@ void PaintCheckBox(HWND hwnd, HDC dc, const ButtonState& state) {
 }
 
 void Paint(HWND hwnd) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
+    classic::Painting painting(hwnd);
     const ButtonState* state = States::Find(hwnd);
-    if (dc && state) {
-        DWORD style = StyleOf(hwnd);
-        if (IsCheckBoxStyle(style)) PaintCheckBox(hwnd, dc, *state);
-        else PaintPushButton(hwnd, dc, *state, style);
-    }
-    EndPaint(hwnd, &ps);
+    if (!painting.dc() || !state) return;
+    DWORD style = StyleOf(hwnd);
+    if (IsCheckBoxStyle(style)) PaintCheckBox(hwnd, painting.dc(), *state);
+    else PaintPushButton(hwnd, painting.dc(), *state, style);
 }
 
 LRESULT ButtonWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -67,4 +67,21 @@ void Label(HDC dc, HFONT font, const std::string& text, RECT rect, UINT format, 
 // The text of a window as its own storage holds it.
 std::string WindowText(HWND hwnd);
 
+// One WM_PAINT: BeginPaint when made and EndPaint when it goes, however the
+// painting code returns. dc() is nullptr when there is nothing to paint on.
+class Painting {
+public:
+    explicit Painting(HWND hwnd) : hwnd_(hwnd), dc_(BeginPaint(hwnd, &ps_)) {}
+    ~Painting() { EndPaint(hwnd_, &ps_); }
+    Painting(const Painting&) = delete;
+    Painting& operator=(const Painting&) = delete;
+
+    HDC dc() const { return dc_; }
+
+private:
+    HWND hwnd_;
+    PAINTSTRUCT ps_;
+    HDC dc_;
+};
+
 }  // namespace classic

@@ -219,19 +219,17 @@ void PaintText(HDC dc, HWND hwnd, const EditState& state, int top, bool enabled,
 }
 
 void Paint(HWND hwnd, const EditState& state) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    if (dc) {
-        RECT client = classic::ClientRect(hwnd);
-        bool enabled = IsWindowEnabled(hwnd) != FALSE;
-        classic::SunkenEdge(dc, client);
-        classic::Fill(dc, classic::Deflate(client, 2), enabled ? Role::Window : Role::Face);
-        int lineHeight = classic::Metrics(state.font).tmHeight;
-        int top = (client.bottom - client.top - lineHeight) / 2;
-        if (top < kInset - 1) top = kInset - 1;
-        PaintText(dc, hwnd, state, top, enabled, GetFocus() == hwnd);
-    }
-    EndPaint(hwnd, &ps);
+    classic::Painting painting(hwnd);
+    HDC dc = painting.dc();
+    if (!dc) return;
+    RECT client = classic::ClientRect(hwnd);
+    bool enabled = IsWindowEnabled(hwnd) != FALSE;
+    classic::SunkenEdge(dc, client);
+    classic::Fill(dc, classic::Deflate(client, 2), enabled ? Role::Window : Role::Face);
+    int lineHeight = classic::Metrics(state.font).tmHeight;
+    int top = (client.bottom - client.top - lineHeight) / 2;
+    if (top < kInset - 1) top = kInset - 1;
+    PaintText(dc, hwnd, state, top, enabled, GetFocus() == hwnd);
 }
 
 LRESULT EditWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

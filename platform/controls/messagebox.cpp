@@ -87,18 +87,16 @@ void PlaceOverOwner(HWND box, const Layout& layout) {
 }
 
 void Paint(HWND box, const Layout& layout) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(box, &ps);
-    if (dc) {
-        if (layout.icon) controls::DrawInfoIcon(dc, layout.iconAt.x, layout.iconAt.y);
-        int y = layout.textAt.y;
-        for (const std::string& line : layout.lines) {
-            RECT row = classic::Rect(layout.textAt.x, y, layout.client.cx, y + layout.lineHeight);
-            classic::Label(dc, layout.font, line, row, DT_LEFT | DT_NOPREFIX, true);
-            y += layout.lineHeight;
-        }
+    classic::Painting painting(box);
+    HDC dc = painting.dc();
+    if (!dc) return;
+    if (layout.icon) controls::DrawInfoIcon(dc, layout.iconAt.x, layout.iconAt.y);
+    int y = layout.textAt.y;
+    for (const std::string& line : layout.lines) {
+        RECT row = classic::Rect(layout.textAt.x, y, layout.client.cx, y + layout.lineHeight);
+        classic::Label(dc, layout.font, line, row, DT_LEFT | DT_NOPREFIX, true);
+        y += layout.lineHeight;
     }
-    EndPaint(box, &ps);
 }
 
 INT_PTR MessageBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -31,30 +31,28 @@ LRESULT MoveTo(HWND hwnd, ProgressState& state, long long position) {
 }
 
 void Paint(HWND hwnd, const ProgressState& state, bool smooth) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    if (dc) {
-        RECT client = classic::ClientRect(hwnd);
-        classic::Fill(dc, client, Role::Face);
-        classic::Ring(dc, client, Role::Shadow, Role::Highlight);
-        // One pixel of face colour stays between the frame and the bar.
-        RECT track = classic::Deflate(client, 2);
-        int room = track.right - track.left;
-        int span = state.high - state.low;
-        int filled = span > 0 && room > 0 ? (int)((long long)(state.position - state.low) * room / span) : 0;
-        if (smooth) {
-            classic::Fill(dc, classic::Rect(track.left, track.top, track.left + filled, track.bottom), Role::Selection);
-        } else {
-            int block = (track.bottom - track.top) * 2 / 3;
-            if (block < 2) block = 2;
-            int end = track.left + filled;
-            for (int x = track.left; x < end; x += block + 2) {
-                int right = x + block < end ? x + block : end;
-                classic::Fill(dc, classic::Rect(x, track.top, right, track.bottom), Role::Selection);
-            }
-        }
+    classic::Painting painting(hwnd);
+    HDC dc = painting.dc();
+    if (!dc) return;
+    RECT client = classic::ClientRect(hwnd);
+    classic::Fill(dc, client, Role::Face);
+    classic::Ring(dc, client, Role::Shadow, Role::Highlight);
+    // One pixel of face colour stays between the frame and the bar.
+    RECT track = classic::Deflate(client, 2);
+    int room = track.right - track.left;
+    int span = state.high - state.low;
+    int filled = span > 0 && room > 0 ? (int)((long long)(state.position - state.low) * room / span) : 0;
+    if (smooth) {
+        classic::Fill(dc, classic::Rect(track.left, track.top, track.left + filled, track.bottom), Role::Selection);
+        return;
     }
-    EndPaint(hwnd, &ps);
+    int block = (track.bottom - track.top) * 2 / 3;
+    if (block < 2) block = 2;
+    int end = track.left + filled;
+    for (int x = track.left; x < end; x += block + 2) {
+        int right = x + block < end ? x + block : end;
+        classic::Fill(dc, classic::Rect(x, track.top, right, track.bottom), Role::Selection);
+    }
 }
 
 LRESULT ProgressWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -13,22 +13,20 @@ struct StaticState {
 using States = controls::WindowStates<StaticState>;
 
 void Paint(HWND hwnd, const StaticState& state) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    if (dc) {
-        RECT client = classic::ClientRect(hwnd);
-        classic::Fill(dc, client, classic::Role::Face);
-        UINT format = (controls::StyleOf(hwnd) & SS_CENTER) ? DT_CENTER : DT_LEFT;
-        bool enabled = IsWindowEnabled(hwnd) != FALSE;
-        int lineHeight = classic::Metrics(state.font).tmHeight;
-        int top = 0;
-        for (const std::string& line : classic::Lines(classic::WindowText(hwnd), state.font, client.right)) {
-            if (top >= client.bottom || lineHeight <= 0) break;
-            classic::Label(dc, state.font, line, classic::Rect(0, top, client.right, top + lineHeight), format, enabled);
-            top += lineHeight;
-        }
+    classic::Painting painting(hwnd);
+    HDC dc = painting.dc();
+    if (!dc) return;
+    RECT client = classic::ClientRect(hwnd);
+    classic::Fill(dc, client, classic::Role::Face);
+    UINT format = (controls::StyleOf(hwnd) & SS_CENTER) ? DT_CENTER : DT_LEFT;
+    bool enabled = IsWindowEnabled(hwnd) != FALSE;
+    int lineHeight = classic::Metrics(state.font).tmHeight;
+    int top = 0;
+    for (const std::string& line : classic::Lines(classic::WindowText(hwnd), state.font, client.right)) {
+        if (top >= client.bottom || lineHeight <= 0) break;
+        classic::Label(dc, state.font, line, classic::Rect(0, top, client.right, top + lineHeight), format, enabled);
+        top += lineHeight;
     }
-    EndPaint(hwnd, &ps);
 }
 
 LRESULT StaticWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
