@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gdi/argb.h"
 #include "platform/gdi/dc.h"
 #include "platform/internal.h"
 
@@ -14,11 +15,8 @@ namespace {
 
 constexpr int kLargestPicture = 4096;
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> argb;  // 0xAARRGGBB; alpha 0 where the picture says "None"
-};
+// Alpha is 0 where the picture says "None".
+using Picture = ArgbImage;
 
 std::unordered_map<uintptr_t, Picture>& Icons() {
     static auto* icons = new std::unordered_map<uintptr_t, Picture>();
@@ -46,21 +44,8 @@ bool LooksLikeXpm(const char* const* xpm) {
 
 bool DecodeXpm(const char* const* xpm, Picture& picture) {
     if (!LooksLikeXpm(xpm)) return false;
-    SDL_Surface* decoded = IMG_ReadXPMFromArray(const_cast<char**>(xpm));
-    if (decoded == nullptr) return false;
     // Converting keeps the transparent colour as alpha 0.
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(decoded);
-    if (argb == nullptr) return false;
-    picture.width = argb->w;
-    picture.height = argb->h;
-    picture.argb.resize(size_t(argb->w) * size_t(argb->h));
-    for (int y = 0; y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
-        std::memcpy(&picture.argb[size_t(y) * size_t(argb->w)], row, size_t(argb->w) * sizeof(uint32_t));
-    }
-    SDL_FreeSurface(argb);
-    return true;
+    return TakeArgb(IMG_ReadXPMFromArray(const_cast<char**>(xpm)), picture);
 }
 
 const char* const* XpmResource(HINSTANCE instance, ResourceEntry::Kind kind, LPCSTR name) {

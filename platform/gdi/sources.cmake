@@ -6,5 +6,6 @@ list(APPEND PLATFORM_GDI_SOURCES
   gdi/fonts.cpp
   gdi/text.cpp
   gdi/pictures.cpp
+  gdi/argb.cpp
   gdi/muldiv.cpp
 )

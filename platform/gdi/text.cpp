@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gdi/argb.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/fonts.h"
 
@@ -104,19 +105,12 @@ struct Mask {
 
 Mask Render(TTF_Font* ttf, const std::string& utf8) {
     Mask mask;
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(ttf, utf8.c_str(), SDL_Color{255, 255, 255, 255});
-    if (rendered == nullptr) return mask;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(rendered);
-    if (argb == nullptr) return mask;
-    mask.width = argb->w;
-    mask.height = argb->h;
-    mask.alpha.resize(size_t(argb->w) * size_t(argb->h));
-    for (int y = 0; y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x) mask.alpha[size_t(y) * size_t(argb->w) + size_t(x)] = uint8_t(row[x] >> 24);
-    }
-    SDL_FreeSurface(argb);
+    gdi::ArgbImage image;
+    if (!gdi::TakeArgb(TTF_RenderUTF8_Blended(ttf, utf8.c_str(), SDL_Color{255, 255, 255, 255}), image)) return mask;
+    mask.width = image.width;
+    mask.height = image.height;
+    mask.alpha.resize(image.argb.size());
+    for (size_t i = 0; i < image.argb.size(); ++i) mask.alpha[i] = uint8_t(image.argb[i] >> 24);
     return mask;
 }
 
