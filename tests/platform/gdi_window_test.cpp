@@ -45,6 +45,17 @@ LRESULT PainterProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     }
 }
 
+// The "Painter" class, on a background of a system colour.
+ATOM RegisterPainter(HINSTANCE instance, int background) {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = PainterProcedure;
+    wc.hInstance = instance;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(uintptr_t(background + 1));
+    wc.lpszClassName = "Painter";
+    return RegisterClassExA(&wc);
+}
+
 class DrawingInWindows : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -52,13 +63,7 @@ protected:
         options.screenWidth = 800;
         options.screenHeight = 600;
         instance = headless::Start(&kResources, options);
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = PainterProcedure;
-        wc.hInstance = instance;
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(uintptr_t(COLOR_WINDOW + 1));
-        wc.lpszClassName = "Painter";
-        ASSERT_NE(RegisterClassExA(&wc), 0);
+        ASSERT_NE(RegisterPainter(instance, COLOR_WINDOW), 0);
         // The windows paint the grey square and a red line, and no text.
         redPen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
         paintBrush = madeBeforeMain;
@@ -133,13 +138,7 @@ TEST(DrawingObjects, SurviveStopAndStart) {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         HINSTANCE instance = headless::Start(&kResources);
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = PainterProcedure;
-        wc.hInstance = instance;
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(uintptr_t(COLOR_BTNFACE + 1));
-        wc.lpszClassName = "Painter";
-        ASSERT_NE(RegisterClassExA(&wc), 0);
+        ASSERT_NE(RegisterPainter(instance, COLOR_BTNFACE), 0);
         paintBrush = madeBeforeMain;
         paintPen = pen;
         paintFont = font;
