@@ -70,5 +70,8 @@ void SetHelpHandlerAvailable(bool available);     // whether HtmlHelpA finds a h
 // Whether a quit message is waiting (RunUntilIdle stops at one and leaves it
 // for the program's own loop), and its exit code.
 bool QuitPosted(int* exitCode = nullptr);
+// Whether the layer has asked the desktop to report the pointer even outside its
+// windows, as it does while a window holds the mouse capture.
+bool PointerCaptured();
 
 }  // namespace headless

@@ -58,11 +58,13 @@ void Activate(HWND top) {
         RestoreFocus(w);
         return;
     }
-    HWND previous = ActiveWindow();
     // An open menu belongs to the window that was active, and so does a capture.
     if (MenuActive() && CurrentMenuView().owner != top) CloseMenus();
     EndCaptureOutside(top);
-    if ((w = Find(top)) == nullptr || w->destroying) return;
+    // Told of its lost capture, a window may have destroyed this one or
+    // moved the activation itself.
+    if ((w = Find(top)) == nullptr || w->destroying || top == active) return;
+    HWND previous = ActiveWindow();
     active = top;
     if (Backend* backend = CurrentBackend()) backend->TopLevelActivated(*w);
     if (previous != nullptr) {

@@ -26,7 +26,7 @@ public:
     void TopLevelTitled(core::Window&) override {}
     void TopLevelActivated(core::Window&) override {}
     void Present(core::Window&, RECT) override {}
-    void MouseCaptured(bool) override {}  // injected input reaches any position anyway
+    void MouseCaptured(bool held) override { pointerCaptured = held; }
     void Pump(bool) override {}
 
     void Wait(long) override {
@@ -51,6 +51,7 @@ public:
     std::deque<std::function<void()>> steps;
     std::vector<std::string> requests;
     bool helpAvailable = false;
+    bool pointerCaptured = false;
 
 private:
     static std::string StallMessage() {
@@ -241,5 +242,7 @@ std::vector<std::string> ShellRequests() { return Instance() ? Instance()->reque
 void SetHelpHandlerAvailable(bool available) { Running().helpAvailable = available; }
 
 bool QuitPosted(int* exitCode) { return core::QuitPending(exitCode); }
+
+bool PointerCaptured() { return Instance() && Instance()->pointerCaptured; }
 
 }  // namespace headless

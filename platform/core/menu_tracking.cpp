@@ -226,10 +226,13 @@ bool TakeKey(const RawInput& in) {
 }
 
 // The menu takes every input from here on, so no window may be left waiting
-// for a release it will never see.
-void Begin(HWND owner) {
+// for a release it will never see. False when the window that held the
+// capture, told of its loss, destroyed the menu's owner.
+bool Begin(HWND owner) {
     ReleaseCapture();
+    if (Find(owner) == nullptr) return false;
     view.owner = owner;
+    return true;
 }
 
 }  // namespace
@@ -261,8 +264,7 @@ bool MenuTakesInput(const RawInput& in) {
 
 void MenuBarClicked(Window* top, int item) {
     if (view.owner != nullptr && view.owner != top->handle) CloseMenus();
-    Begin(top->handle);
-    OpenPopup(item, 0);
+    if (Begin(top->handle)) OpenPopup(item, 0);
 }
 
 void StartKeyboardMenu(HWND top, int mnemonic) {
@@ -274,7 +276,7 @@ void StartKeyboardMenu(HWND top, int mnemonic) {
             CloseMenus();
             return;
         }
-        Begin(top);
+        if (!Begin(top)) return;
         view.bar = 0;
         RedrawBar();
         return;
@@ -282,8 +284,7 @@ void StartKeyboardMenu(HWND top, int mnemonic) {
     int index = MnemonicIndex(*bar, static_cast<char>(mnemonic));
     if (index < 0) return;
     if (view.owner != nullptr && view.owner != top) CloseMenus();
-    Begin(top);
-    OpenPopup(index, 1);
+    if (Begin(top)) OpenPopup(index, 1);
 }
 
 void CloseMenus() {

@@ -188,3 +188,61 @@ TEST_F(DragAcrossWindows, ADragGoesOnAfterLeavingTheBoard) {
     run();
     EXPECT_EQ(row2(), "200200");
 }
+
+// Nor do the windows it crosses take it: a drag over the face button and out of
+// the main window goes on when it comes back, and its release over the face is
+// no click.
+TEST_F(DragAcrossWindows, ADragOverTheFaceAndOutOfTheWindowGoesOnAndClicksNothing) {
+    start();
+    useboard(KNOWNBOARD);
+    HWND board = backwnd;
+    POINT p = cellcentre(0, 2);
+    headless::MouseDown(gamewnd, p.x, p.y, LEFT, MK_LBUTTON);
+    headless::MouseMove(gamebutton, 12, 12, MK_LBUTTON);
+    headless::MouseMove(mainwnd, -20, -20, MK_LBUTTON);
+    POINT q = cellcentre(3, 2);
+    headless::MouseMove(gamewnd, q.x, q.y, MK_LBUTTON);
+    headless::MouseUp(gamebutton, 12, 12, LEFT);
+    run();
+    EXPECT_EQ(row2(), "200200");
+    EXPECT_EQ(backwnd, board) << "no new game";
+    EXPECT_TRUE(playing);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// The face button is held from its press to its release wherever that happens:
+// dragged over the board it paints no cells, released there it starts no game
+// and pops up, and a later drag from the board onto it is no click either.
+TEST_F(DragAcrossWindows, AFacePressReleasedOverTheBoardStartsNoGameAndPopsUp) {
+    start();
+    useboard(KNOWNBOARD);
+    clickcell(1, 0, LEFT);  // a cleared cell; drawstate now paints clearing
+    HWND board = backwnd;
+    std::string before = cellstates();
+    auto faceheld = [this] {
+        run();
+        return headless::Pixel(gamebutton, 0, 0) == BLACK;
+    };
+
+    headless::MouseDown(gamebutton, 12, 12, LEFT, MK_LBUTTON);
+    EXPECT_TRUE(faceheld());
+    for (int x : {2, 3, 4}) {
+        POINT q = cellcentre(x, 2);
+        headless::MouseMove(gamewnd, q.x, q.y, MK_LBUTTON);
+    }
+    EXPECT_FALSE(faceheld()) << "away from the face it is drawn up";
+    POINT q = cellcentre(4, 2);
+    headless::MouseUp(gamewnd, q.x, q.y, LEFT);
+    EXPECT_FALSE(faceheld());
+    EXPECT_EQ(cellstates(), before) << "the board saw nothing of the face's press";
+    EXPECT_EQ(backwnd, board) << "no new game";
+
+    POINT r = cellcentre(0, 4);
+    headless::MouseDown(gamewnd, r.x, r.y, LEFT, MK_LBUTTON);
+    headless::MouseMove(gamebutton, 12, 12, MK_LBUTTON);
+    headless::MouseUp(gamebutton, 12, 12, LEFT);
+    EXPECT_FALSE(faceheld());
+    EXPECT_EQ(block[0][4], CELL_CLEARED) << "the board took its own press";
+    EXPECT_EQ(backwnd, board) << "no new game";
+    EXPECT_TRUE(playing);
+}
