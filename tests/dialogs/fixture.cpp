@@ -1,8 +1,5 @@
 #include "tests/dialogs/fixture.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "puzzle/board.h"
 #include "ui/windows.h"
 
@@ -49,11 +46,8 @@ std::string messagetext(HWND box) {
 }
 
 std::string filecontent(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return "<none>";
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    return readfile(name, text) ? text : "<none>";
 }
 
 std::string crlflines(const std::vector<std::string>& lines) {

@@ -122,21 +122,32 @@ void GameTest::useboard(const std::vector<std::string>& rows) {
 }
 
 void GameTest::run() {
-    HACCEL accelerators = LoadAcceleratorsA(hinst, MAKEINTRESOURCEA(IDA_ACCELERATORS));
-    headless::RunUntilIdle(mainwnd, accelerators);
+    runpending();
 }
 
 std::string GameTest::settingsfile() const {
-    std::ifstream in("Pixelsifter.ini", std::ios::binary);
-    if (!in) return "";
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    readfile("Pixelsifter.ini", text);
+    return text;
 }
 
 void GameTest::writefile(const std::string& name, const std::string& content) const {
     std::ofstream out(name, std::ios::binary);
     out << content;
+}
+
+void runpending() {
+    HACCEL accelerators = LoadAcceleratorsA(hinst, MAKEINTRESOURCEA(IDA_ACCELERATORS));
+    headless::RunUntilIdle(mainwnd, accelerators);
+}
+
+bool readfile(const std::string& name, std::string& text) {
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return false;
+    std::stringstream content;
+    content << in.rdbuf();
+    text = content.str();
+    return true;
 }
 
 POINT cellcentre(int x, int y) {
@@ -146,8 +157,7 @@ POINT cellcentre(int x, int y) {
 void clickcell(int x, int y, int button, DWORD keys) {
     POINT p = cellcentre(x, y);
     headless::Click(gamewnd, p.x, p.y, button, keys);
-    HACCEL accelerators = LoadAcceleratorsA(hinst, MAKEINTRESOURCEA(IDA_ACCELERATORS));
-    headless::RunUntilIdle(mainwnd, accelerators);
+    runpending();
 }
 
 void clearallbut(int keepx, int keepy) {

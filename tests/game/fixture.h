@@ -20,7 +20,7 @@ protected:
     // Replaces the board of the current level with `rows` ('#' a mine, '.' none,
     // one text per row from the top) and builds a fresh game on it.
     void useboard(const std::vector<std::string>& rows);
-    // Runs everything pending through the main window's accelerators.
+    // runpending(), as the tests' steps say it.
     void run();
 
     // The settings file as written, or "" when there is none.
@@ -42,6 +42,10 @@ protected:
 
 // Every game global at its value before the first game.
 void resetgameglobals();
+// Runs everything pending through the main window's accelerators.
+void runpending();
+// Reads a whole file; false when it cannot be opened.
+bool readfile(const std::string& name, std::string& text);
 
 // Mouse buttons, as the headless input calls number them.
 const int LEFT = 0;
