@@ -193,8 +193,6 @@ TEST_F(DragAcrossWindows, ADragGoesOnAfterLeavingTheBoard) {
 // the main window goes on when it comes back, and its release over the face is
 // no click.
 TEST_F(DragAcrossWindows, ADragOverTheFaceAndOutOfTheWindowGoesOnAndClicksNothing) {
-    start();
-    useboard(KNOWNBOARD);
     HWND board = backwnd;
     POINT p = cellcentre(0, 2);
     headless::MouseDown(gamewnd, p.x, p.y, LEFT, MK_LBUTTON);
@@ -214,8 +212,6 @@ TEST_F(DragAcrossWindows, ADragOverTheFaceAndOutOfTheWindowGoesOnAndClicksNothin
 // dragged over the board it paints no cells, released there it starts no game
 // and pops up, and a later drag from the board onto it is no click either.
 TEST_F(DragAcrossWindows, AFacePressReleasedOverTheBoardStartsNoGameAndPopsUp) {
-    start();
-    useboard(KNOWNBOARD);
     clickcell(1, 0, LEFT);  // a cleared cell; drawstate now paints clearing
     HWND board = backwnd;
     std::string before = cellstates();
