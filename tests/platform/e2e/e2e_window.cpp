@@ -1,6 +1,7 @@
 // A small real program for the end-to-end test of the desktop backend: a
-// window with a menu bar and a child, which reports the input it receives on
-// standard output and paints known colours.
+// window with a menu bar, a child and a push button, which reports the input it
+// receives on standard output and paints known colours. The child holds the
+// mouse capture from a press to its release.
 #include <cstdio>
 
 #include "platform/platform.h"
@@ -12,6 +13,7 @@ const MenuTemplateItem kBar[] = {{"&File", 0, kFileItems, 1}};
 const MenuTemplate kMenu = {kBar, 1};
 const ResourceEntry kEntries[] = {{ResourceEntry::Menu, MAKEINTRESOURCEA(1), &kMenu}};
 const ResourceTable kResources = {kEntries, 1};
+const int kButtonId = 7;
 
 void Report(const char* what, HWND hwnd, WPARAM wParam, LPARAM lParam) {
     char name[32];
@@ -25,6 +27,16 @@ LRESULT WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_LBUTTONDOWN:
         Report("press", hwnd, wParam, lParam);
+        if (GetParent(hwnd) != nullptr) SetCapture(hwnd);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (GetCapture() == hwnd) Report("move", hwnd, wParam, lParam);
+        return 0;
+    case WM_LBUTTONUP:
+        if (GetCapture() == hwnd) {
+            Report("release", hwnd, wParam, lParam);
+            ReleaseCapture();
+        }
         return 0;
     case WM_KEYDOWN:
         Report("key", hwnd, wParam, 0);
@@ -47,6 +59,10 @@ LRESULT WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_COMMAND:
         if (LOWORD(wParam) == 9) DestroyWindow(hwnd);
+        if (LOWORD(wParam) == kButtonId && HIWORD(wParam) == BN_CLICKED) {
+            std::printf("click %d\n", kButtonId);
+            std::fflush(stdout);
+        }
         return 0;
     case WM_DESTROY:
         if (GetParent(hwnd) == nullptr) {
@@ -80,6 +96,8 @@ int main() {
     HWND top = CreateWindowExA(0, "E2E Window", "core-e2e", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 40, 30, 240,
                                160, nullptr, LoadMenuA(instance, MAKEINTRESOURCEA(1)), instance, nullptr);
     CreateWindowExA(0, "E2E Child", "child", WS_CHILD | WS_VISIBLE, 100, 50, 60, 40, top, nullptr, instance, nullptr);
+    CreateWindowExA(0, WC_BUTTONA, "Push", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 170, 100, 60, 24, top,
+                    reinterpret_cast<HMENU>(static_cast<intptr_t>(kButtonId)), instance, nullptr);
     ShowWindow(top, SW_SHOW);
     UpdateWindow(top);
     MSG msg;

@@ -79,6 +79,33 @@ green=$(pixel $((40 + 120)) $((30 + 20 + 60)))
 bar=$(pixel $((40 + 200)) $((30 + 5)))
 [[ "$bar" == "srgb(212,208,200)" ]] || fail "the menu bar shows $bar"
 
+# The child holds the capture from its press: a release far outside the window
+# still reaches it, in its own client coordinates (screen (5, 5) is child
+# (5 - 140, 5 - 100)).
+xdotool mousemove --window "$window" 110 75 mousedown 1
+sleep 0.2
+xdotool mousemove 5 5
+sleep 0.2
+xdotool mouseup 1
+expect_line "release child -135 -95 0"
+
+# A push button pressed and released outside the window pops up without a
+# click; pressed and released on it, it clicks once.
+button_x=$((40 + 170)) button_y=$((30 + 20 + 100))
+xdotool mousemove --window "$window" $((170 + 30)) $((20 + 100 + 12)) mousedown 1
+sleep 0.2
+xdotool mousemove 700 500
+sleep 0.2
+xdotool mouseup 1
+sleep 0.4
+import -window root "$work/shot.png" || fail "no screenshot"
+corner=$(pixel $button_x $button_y)
+[[ "$corner" == "srgb(255,255,255)" || "$corner" == "white" ]] || fail "the button still looks held: $corner"
+xdotool mousemove --window "$window" $((170 + 30)) $((20 + 100 + 12)) click 1
+expect_line "click 7"
+sleep 0.2
+[[ $(grep -cx "click 7" "$work/out.log") -eq 1 ]] || fail "the release outside the window clicked the button"
+
 # Alt+F opens the File menu's popup below the bar, its first item highlighted;
 # two Escapes close it again.
 xdotool key alt+f
