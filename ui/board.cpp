@@ -67,11 +67,6 @@ static void dragstep(WPARAM wParam, LPARAM lParam) {
     }
 }
 
-static void fill(HDC dc, int left, int top, int right, int bottom, HBRUSH brush) {
-    RECT r = {left, top, right, bottom};
-    FillRect(dc, &r, brush);
-}
-
 // Light top and left edges (the white window background left unpainted), dark
 // bottom and right edges, and a grey diagonal where the two meet.
 static void raisedcell(HDC dc, int L, int T, int s) {

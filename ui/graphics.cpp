@@ -76,6 +76,11 @@ static BITMAP bitmapinfo(HBITMAP bitmap) {
     return info;
 }
 
+void fill(HDC dc, int left, int top, int right, int bottom, HBRUSH brush) {
+    RECT r = {left, top, right, bottom};
+    FillRect(dc, &r, brush);
+}
+
 int getwidth(HDC, HBITMAP bitmap) {
     return bitmapinfo(bitmap).bmWidth;
 }

@@ -31,6 +31,8 @@ extern HINSTANCE hinst;     // the module instance that carries the resources
 void initfonts();
 void initpics();
 int showbitmap(HDC dc, HBITMAP bitmap, int x, int y, int width, int height);
+// Fills the rectangle from (left, top) up to, not including, (right, bottom).
+void fill(HDC dc, int left, int top, int right, int bottom, HBRUSH brush);
 int getwidth(HDC dc, HBITMAP bitmap);
 int getheight(HDC dc, HBITMAP bitmap);
 std::string int2txt(int value);

@@ -12,11 +12,6 @@ static HWND createdisplay(LPCSTR classname, HWND strip) {
     return CreateWindowExA(0, classname, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, strip, nullptr, hinst, nullptr);
 }
 
-static void fill(HDC dc, int left, int top, int right, int bottom, HBRUSH brush) {
-    RECT r = {left, top, right, bottom};
-    FillRect(dc, &r, brush);
-}
-
 // A sunken groove around the three displays and the button.
 static void paintgroove(HWND hwnd) {
     PAINTSTRUCT ps;
