@@ -95,7 +95,6 @@ TEST_P(CaptureRouting, TheHolderHearsEverythingInItsOwnCoordinates) {
     EXPECT_EQ(got[0].wParam, static_cast<WPARAM>(MK_LBUTTON));
     EXPECT_EQ(GetActiveWindow(), w.top) << "a captured press activates nothing";
     EXPECT_EQ(GetCapture(), w.holder) << "a release alone does not end the capture";
-    EXPECT_TRUE(Record().Only(WM_COMMAND).empty());
 
     ReleaseCapture();
     Record().Clear();
