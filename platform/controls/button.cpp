@@ -7,6 +7,7 @@
 #include "platform/controls/classic.h"
 
 using classic::Role;
+using controls::Redraw;
 using controls::StyleOf;
 
 namespace {
@@ -42,10 +43,6 @@ DWORD KindOf(DWORD style) {
 
 bool IsCheckBoxStyle(DWORD style) {
     return KindOf(style) == BS_CHECKBOX || KindOf(style) == BS_AUTOCHECKBOX;
-}
-
-void Redraw(HWND hwnd) {
-    InvalidateRect(hwnd, nullptr, FALSE);
 }
 
 void SetPushed(HWND hwnd, bool pushed) {

@@ -12,6 +12,11 @@ inline DWORD StyleOf(HWND hwnd) {
     return (DWORD)GetWindowLongPtrA(hwnd, GWL_STYLE);
 }
 
+// Asks for a repaint of the whole control. No erase: painting covers every pixel.
+inline void Redraw(HWND hwnd) {
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
 // What a built-in class keeps for each of its windows, from the window's
 // WM_CREATE to its WM_NCDESTROY: one table for each kind of state.
 template <typename State>

@@ -9,6 +9,7 @@
 #include "platform/controls/classic.h"
 
 using classic::Role;
+using controls::Redraw;
 using controls::StyleOf;
 
 namespace {
@@ -68,10 +69,6 @@ bool Fits(HWND hwnd, const EditState& state, const std::string& text) {
     if (text.size() > state.limit) return false;
     if (StyleOf(hwnd) & ES_AUTOHSCROLL) return true;
     return classic::TextExtent(state.font, text).cx + kCaretWidth <= TextRoom(hwnd);
-}
-
-void Redraw(HWND hwnd) {
-    InvalidateRect(hwnd, nullptr, FALSE);
 }
 
 // Shows the caret at once and starts its blink afresh, as after every keystroke.

@@ -26,7 +26,7 @@ LRESULT MoveTo(HWND hwnd, ProgressState& state, long long position) {
     if (position < state.low) position = state.low;
     if (position > state.high) position = state.high;
     state.position = (int)position;
-    if (state.position != previous) InvalidateRect(hwnd, nullptr, FALSE);
+    if (state.position != previous) controls::Redraw(hwnd);
     return previous;
 }
 
@@ -83,7 +83,7 @@ LRESULT ProgressWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         state->low = low;
         state->high = high;
         state->position = Clamp(state->position, low, high);
-        InvalidateRect(hwnd, nullptr, FALSE);
+        controls::Redraw(hwnd);
         return previous;
     }
 

@@ -51,17 +51,17 @@ LRESULT StaticWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
     case WM_SETTEXT: {
         LRESULT result = DefWindowProcA(hwnd, message, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, FALSE);
+        controls::Redraw(hwnd);
         return result;
     }
 
     case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, FALSE);
+        controls::Redraw(hwnd);
         return 0;
 
     case WM_SETFONT:
         state->font = (HFONT)wParam;
-        if (lParam) InvalidateRect(hwnd, nullptr, FALSE);
+        if (lParam) controls::Redraw(hwnd);
         return 0;
 
     case WM_GETFONT:
