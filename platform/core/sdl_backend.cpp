@@ -127,7 +127,8 @@ public:
     // While a button is held SDL already keeps reporting the pointer to the
     // window it was pressed in; asking explicitly keeps the reports coming for
     // the whole capture, button held or not. SDL refuses when none of our
-    // windows has the keyboard focus; the held button's tracking then remains.
+    // windows has the keyboard focus; its own following of a held button
+    // then still brings the release back.
     void MouseCaptured(bool held) override { SDL_CaptureMouse(held ? SDL_TRUE : SDL_FALSE); }
 
     void Pump(bool force) override {
