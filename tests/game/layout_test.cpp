@@ -134,3 +134,25 @@ TEST_F(Layout, DeeperCluesOfANewBoardWidenTheWindowAtOnce) {
     EXPECT_GT(clientrect(mainwnd).bottom, low);
     expectplaces();
 }
+
+// A window narrow enough that its menu bar wraps measures a frame one bar line too
+// tall; the layout's second pass takes the frame again at the new width.
+TEST_F(Layout, ASecondPassCorrectsTheHeightWhenTheMenuBarStopsWrapping) {
+    start();
+    const int B = blocksize, X = xblocks, Y = yblocks;
+    const int P = vclues.maxclues, Q = hclues.maxclues;
+    RECT outer;
+    GetWindowRect(mainwnd, &outer);
+    const int oneline = heightof(outer) - clientrect(mainwnd).bottom;
+    SetWindowPos(mainwnd, nullptr, 0, 0, 40, heightof(outer), SWP_NOMOVE | SWP_NOZORDER);
+    GetWindowRect(mainwnd, &outer);
+    ASSERT_GT(heightof(outer) - clientrect(mainwnd).bottom, oneline) << "the narrow window's bar wraps";
+
+    sizewindows();
+    run();
+    GetWindowRect(mainwnd, &outer);
+    EXPECT_EQ(heightof(outer) - clientrect(mainwnd).bottom, oneline);
+    EXPECT_EQ(clientrect(mainwnd).bottom, (Q + Y) * B + 59);
+    EXPECT_EQ(widthof(outer), std::max(150, (P + X) * B + widthof(outer) - clientrect(mainwnd).right + 11));
+    expectplaces();
+}

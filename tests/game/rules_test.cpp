@@ -235,3 +235,26 @@ TEST_F(Rules, TheFaceAfterALossStartsANewGame) {
     EXPECT_TRUE(playing);
     EXPECT_EQ(currentface(), facepic[0]);
 }
+
+// The strip acts only on a click of its own button: another notification of the
+// button, or a command with another id, neither clears the rest nor starts a game.
+TEST_F(Rules, TheStripHearsOnlyAClickOfTheFaceButton) {
+    flagallmines();
+    ASSERT_TRUE(exactmines);
+    HWND board = backwnd;
+    for (WPARAM other : {MAKEWPARAM(IDC_GAMEBUTTON, 1), MAKEWPARAM(IDC_GAMEBUTTON, 5), MAKEWPARAM(1198, 0),
+                         MAKEWPARAM(CMD_NEW, 0)}) {
+        SendMessageA(statuswnd, WM_COMMAND, other, (LPARAM)gamebutton);
+        run();
+        EXPECT_EQ(backwnd, board) << "no new game for " << other;
+        EXPECT_TRUE(playing) << other;
+        EXPECT_EQ(block[4][2], CELL_COVERED) << "no clear-rest for " << other;
+    }
+    // The click itself still clears the rest.
+    SendMessageA(statuswnd, WM_COMMAND, MAKEWPARAM(IDC_GAMEBUTTON, BN_CLICKED), (LPARAM)gamebutton);
+    run();
+    EXPECT_EQ(backwnd, board);
+    EXPECT_EQ(block[4][2], CELL_CLEARED);
+    EXPECT_FALSE(playing);
+    EXPECT_EQ(currentface(), facepic[1]);
+}
