@@ -283,6 +283,22 @@ TEST_F(BestTimesTable, TheCloseBoxClosesTheTable) {
     EXPECT_EQ(hiscore[0][0].seconds, 42);
 }
 
+// The table answers OK, "Reset Scores" and its close box; Escape's Cancel is
+// not one of them.
+TEST_F(BestTimesTable, EscapeLeavesTheTableOpen) {
+    bool stillopen = false;
+    then([] { headless::Key(VK_ESCAPE); });
+    then([&] {
+        stillopen = titled("High Scores") != nullptr;
+        press(titled("High Scores"), IDOK);
+    });
+    headless::Key(VK_F12);
+    run();
+    EXPECT_TRUE(stillopen);
+    EXPECT_EQ(titled("High Scores"), nullptr);
+    EXPECT_EQ(hiscore[0][0].seconds, 42);
+}
+
 TEST_F(BestTimes, AFileThatCannotBeWrittenIsReported) {
     ASSERT_EQ(mkdir("hiscores.dat.tmp", 0700), 0);  // the save's temporary name is taken
     std::string text;
