@@ -2,10 +2,10 @@
 // a new board is searched.
 #include "puzzle/progressdialog.h"
 
-#include "puzzle/solutionfile.h"
 #include "resources/resources.h"
 #include "ui/graphics.h"
 
+void (*newboardmade)() = nullptr;
 bool quitduringrepair = false;
 int quitcode = 0;
 
@@ -51,7 +51,7 @@ static void setprogress(int position) {
 // The repair is over and the board final.
 static void closeprogress() {
     DestroyWindow(progdlg);
-    writesolutionfortests();
+    if (newboardmade != nullptr) newboardmade();
 }
 
 // One pending event per step of the repair, so the window stays alive while it

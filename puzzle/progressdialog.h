@@ -18,3 +18,7 @@ extern const RepairProgress repairprogress;
 // and the main loop must still see the quit.
 extern bool quitduringrepair;
 extern int quitcode;
+
+// Called once the repair is over and the new board is final; null in the game.
+// The end-to-end test program sets it to hand each board to its scripts.
+extern void (*newboardmade)();

@@ -10,7 +10,7 @@ packages=(
   # game
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-liberation xdg-utils
   # tests and benchmarks
-  googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev binutils
   # end-to-end tests and screenshots
   xvfb xdotool x11-apps imagemagick
 )

@@ -9,9 +9,9 @@ add_library(game STATIC
   ${CMAKE_CURRENT_LIST_DIR}/layout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shell.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/desktop.cpp
   ${PROJECT_SOURCE_DIR}/puzzle/newgame.cpp
   ${PROJECT_SOURCE_DIR}/puzzle/progressdialog.cpp
-  ${PROJECT_SOURCE_DIR}/puzzle/solutionfile.cpp
   ${PROJECT_SOURCE_DIR}/records/besttimesdialogs.cpp
   ${PROJECT_SOURCE_DIR}/records/uploadtime.cpp
 )

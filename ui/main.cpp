@@ -1,15 +1,3 @@
-#include <cstdio>
+#include "ui/desktop.h"
 
-#include "platform/platform.h"
-#include "resources/resources.h"
-
-int main() {
-    HINSTANCE instance = platform::StartDesktop(&programresources);
-    if (instance == nullptr) {
-        std::fprintf(stderr, "pixelsifter: cannot open a window on this display\n");
-        return 1;
-    }
-    int code = WinMain(instance, nullptr, (LPSTR) "", SW_SHOW);
-    platform::Shutdown();
-    return code;
-}
+int main() { return runondesktop(); }

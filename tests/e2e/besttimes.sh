@@ -4,10 +4,10 @@
 # confirms the upload, closes the "High Scores" table, and finds "hiscores.dat",
 # "lasturl.txt" and the URL handed to the browser.
 #
-# The solution comes from the program's test-only hook: with
-# PIXELSIFTER_SOLUTION_FILE set, it writes every repaired board to that file. The
-# browser is a stand-in xdg-open on PATH that writes down the URL it is given.
-# Usage: besttimes.sh path/to/pixelsifter
+# The solution comes from the test program pixelsifter-e2e (the game plus a board
+# hand-over): with PIXELSIFTER_SOLUTION_FILE set, it writes every repaired board
+# to that file. The browser is a stand-in xdg-open on PATH that writes down the URL it is given.
+# Usage: besttimes.sh path/to/pixelsifter-e2e
 set -euo pipefail
 
 program=$(readlink -f "$1")

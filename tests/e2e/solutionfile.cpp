@@ -1,5 +1,5 @@
-// Test-only hook: the solution of the board just made, for the end-to-end test.
-#include "puzzle/solutionfile.h"
+// The solution of the board just made, for the end-to-end scripts.
+#include "tests/e2e/solutionfile.h"
 
 #include <cstdio>
 #include <cstdlib>
