@@ -8,17 +8,19 @@ packages=(
   # build
   cmake make g++ pkg-config
   # game
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-liberation xdg-utils
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-liberation xdg-utils libx11-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev binutils
   # end-to-end tests and screenshots
   xvfb xdotool x11-apps imagemagick
+  # end-to-end tests under a real window manager (xprop, xmessage)
+  openbox x11-utils
 )
 
 # Extra packages per mode: "play" needs less than "test".
 if [[ "${1:-test}" == "play" ]]; then
   packages=(cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
-            libfontconfig-dev fonts-liberation xdg-utils)
+            libfontconfig-dev fonts-liberation xdg-utils libx11-dev)
 fi
 
 missing=()

@@ -19,6 +19,7 @@
 #include "platform/core/menus.h"
 #include "platform/core/processes.h"
 #include "platform/core/sdl_input.h"
+#include "platform/core/x11_desktop.h"
 #include "platform/internal.h"
 
 namespace core {
@@ -145,7 +146,14 @@ public:
         }
     }
 
+    // SDL's own waiting (SDL_WaitEvent) makes it send a wake-up message to its
+    // newest window whenever an event arrives; once the layer has destroyed
+    // that window the message fails with an X error. On X11 the layer waits on
+    // the connection itself, which sends nothing.
     void Wait(long timeoutMs) override {
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+        SDL_Window* any = shown_.empty() ? nullptr : shown_.begin()->second.window;
+        if (x11::WaitForInput(any, timeoutMs)) return;
         if (timeoutMs < 0) {
             SDL_WaitEvent(nullptr);
         } else {
@@ -398,6 +406,7 @@ HINSTANCE StartDesktop(const ResourceTable* resources) {
     // Closing the last window is the program's decision, through WM_CLOSE.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    core::x11::InstallErrorHandler();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "window layer: cannot open the display: %s\n", SDL_GetError());
         return nullptr;

@@ -21,4 +21,5 @@ list(APPEND PLATFORM_CORE_SOURCES
   core/processes.cpp
   core/sdl_backend.cpp
   core/sdl_input.cpp
+  core/x11_desktop.cpp
 )

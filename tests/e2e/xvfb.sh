@@ -40,7 +40,9 @@ fail() {
 
 # A free display: Xvfb writes its number to the descriptor we give it.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  # -noreset: a server that resets when its last client leaves can refuse the
+  # next one for a moment. PIN (for example "taskset -c 0") pins the server.
+  ${PIN:-} Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   local display=""
   for _ in $(seq 100); do
@@ -56,11 +58,11 @@ start_xvfb() {
 
 # The program keeps its files in the directory it was started from: a fresh one,
 # which becomes the script's working directory too. Arguments are NAME=value
-# settings for the program's environment.
+# settings for the program's environment. PIN pins the program as it pins Xvfb.
 start_program() {
   mkdir "$work/run"
   cd "$work/run"
-  env "$@" "$program" >"$work/game.log" 2>&1 &
+  ${PIN:-} env "$@" "$program" >"$work/game.log" 2>&1 &
   game_pid=$!
 }
 

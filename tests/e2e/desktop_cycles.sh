@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Opens and closes the game's menus and dialogs over and over, at a player's
+# pace, the way that used to end the program with an X error: a menu opened
+# with Alt+H, left open a moment, closed with two Escapes; the version dialog
+# closed by Escape, by its OK button and by the window manager's close; the
+# best-times table (F12) opened and closed; F2 with its progress dialog. The
+# game must still be alive at the end, close on Alt+F4 with status 0 and have
+# saved its settings.
+#
+# Usage: desktop_cycles.sh path/to/pixelsifter openbox|bare pinned|free ROUNDS PAUSE
+#   openbox   under the openbox window manager; bare: no window manager
+#   pinned    X server, window manager, game and xdotool all on core 0, where
+#             the races show most
+#   ROUNDS    rounds of the cycle list below; PAUSE: seconds a menu stays open
+set -euo pipefail
+
+program=$(readlink -f "$1")
+manager=$2
+[[ "$3" == pinned ]] && export PIN="taskset -c 0"
+rounds=$4
+pause=$5
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/openbox.sh"
+
+xdo() { $PIN xdotool "$@"; }
+
+start_xvfb
+[[ "$manager" == openbox ]] && start_openbox
+start_program
+window=$(waitwindow Pixelsifter) || fail "no window titled Pixelsifter"
+settle "$window"
+
+alive() {
+  kill -0 "$game_pid" 2>/dev/null || { wait "$game_pid" || true; game_pid=""; fail "the game died during $1"; }
+}
+
+# Gives the main window the keyboard focus the way the desktop does.
+focus_main() {
+  if [[ "$manager" == openbox ]]; then
+    xdo windowactivate --sync "$window" 2>/dev/null || true
+  else
+    xdo windowfocus --sync "$window" 2>/dev/null || true
+  fi
+}
+
+# Waits until no window with this title is left.
+gone() {  # title
+  for _ in $(seq 50); do
+    xdotool search --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "\"$1\" did not close"
+}
+
+# Waits for a window of ours with this title; sets `dialog` to it.
+dialog_up() {  # title
+  dialog=$(waitwindow "$1") || { alive "the wait for \"$1\""; fail "no \"$1\" window"; }
+}
+
+menu_cycle() {
+  focus_main
+  xdo key alt+h
+  sleep "$pause"
+  xdo key Escape
+  xdo key Escape
+}
+
+version_cycle() {  # how: Escape, OK or close
+  focus_main
+  xdo key alt+h v
+  dialog_up "Version Information"
+  case "$1" in
+    Escape) xdo windowfocus --sync "$dialog" 2>/dev/null || true; xdo key Escape ;;
+    OK) xdo windowfocus --sync "$dialog" 2>/dev/null || true; xdo key Return ;;
+    close)
+      # The window manager's close: Alt+F4 under openbox; the layer's own
+      # Alt+F4 without one.
+      xdo windowfocus --sync "$dialog" 2>/dev/null || true
+      xdo key alt+F4 ;;
+  esac
+  gone "Version Information"
+}
+
+table_cycle() {
+  focus_main
+  xdo key F12
+  dialog_up "High Scores"
+  xdo windowfocus --sync "$dialog" 2>/dev/null || true
+  xdo key Return
+  gone "High Scores"
+}
+
+new_game_cycle() {
+  focus_main
+  xdo key F2
+  sleep 0.3
+}
+
+deadline=$((SECONDS + 100))
+for ((round = 1; round <= rounds; round++)); do
+  for step in "menu_cycle" "version_cycle Escape" "menu_cycle" "version_cycle OK" "table_cycle" \
+              "version_cycle close" "new_game_cycle"; do
+    $step
+    alive "round $round, $step"
+  done
+  ((SECONDS < deadline)) || fail "the cycles took over 100 s (round $round of $rounds)"
+done
+sleep 0.5
+alive "the last round"
+
+# Alt+F4 on the main window: the game saves and ends with status 0.
+focus_main
+xdo key alt+F4
+for _ in $(seq 100); do
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$game_pid" 2>/dev/null && fail "the game did not end on Alt+F4"
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+((status == 0)) || fail "the game ended with status $status"
+[[ -f Pixelsifter.ini ]] || fail "no Pixelsifter.ini saved"
+grep -q "X error" "$work/game.log" && echo "note: the game survived X errors: $(grep "X error" "$work/game.log")"
+echo "PASS: $rounds rounds of menus and dialogs ($manager, ${PIN:-not pinned}), Alt+F4 ended the game with its settings saved"
