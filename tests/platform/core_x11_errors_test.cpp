@@ -33,10 +33,13 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        char number[16] = "";
-        ssize_t got = pid_ > 0 ? read(fds[0], number, sizeof number - 1) : 0;
+        // The number and its line end may come in two writes: closing the pipe
+        // between them would end the server with SIGPIPE.
+        std::string number;
+        char c = 0;
+        while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
         close(fds[0]);
-        if (got > 0) display = ":" + std::to_string(std::atoi(number));
+        if (!number.empty()) display = ":" + number;
     }
     ~PrivateXServer() {
         if (pid_ <= 0) return;
@@ -54,7 +57,7 @@ TEST(X11Errors, ARequestOnADestroyedWindowIsReportedOnceAndSurvived) {
     if (server.display.empty()) GTEST_SKIP() << "Xvfb could not start";
     core::x11::InstallErrorHandler();
     Display* display = XOpenDisplay(server.display.c_str());
-    ASSERT_NE(display, nullptr);
+    ASSERT_NE(display, nullptr) << "cannot connect to " << server.display;
     Window root = DefaultRootWindow(display);
 
     // What SDL's wake-up did: a message sent to a window already destroyed.
