@@ -4,6 +4,7 @@
 #include "puzzle/board.h"
 #include "ui/cellactions.h"
 #include "ui/graphics.h"
+#include "ui/keyboard.h"
 #include "ui/procedures.h"
 #include "ui/windows.h"
 
@@ -32,9 +33,10 @@ static void press(UINT message, LPARAM lParam) {
     drawstate = -1;
     int x = LOWORD(lParam) / blocksize;
     int y = HIWORD(lParam) / blocksize;
+    cursorclicked(x, y);
     if (!onboard(x, y)) return;  // the closing grid line lies past the last cell
     if (clearingbutton(message)) {
-        if (block[x][y] == CELL_COVERED || block[x][y] == CELL_QMARK) setblock(x, y, CELL_CLEARED);
+        clearcell(x, y);
     } else {
         flagbutton(x, y);
     }
@@ -60,11 +62,7 @@ static void dragstep(WPARAM wParam, LPARAM lParam) {
 
     int x = X / blocksize;
     int y = Y / blocksize;
-    if (!onboard(x, y)) return;
-    int cell = block[x][y];
-    if (cell == CELL_COVERED || cell == CELL_QMARK || (cell == CELL_FLAGGED && drawstate == CELL_COVERED)) {
-        setblock(x, y, drawstate);
-    }
+    if (dragpaints(x, y, drawstate)) setblock(x, y, drawstate);
 }
 
 // Light top and left edges (the white window background left unpainted), dark
@@ -153,14 +151,21 @@ static void paintboard(HWND hwnd) {
         for (int y = 0; y < yblocks; y++) paintcell(dc, x, y);
     }
     guidelines(dc);
+    paintcursor(dc);
     EndPaint(hwnd, &ps);
 }
 
 LRESULT GameWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_CREATE:
+        resetcursor();  // a new board: the keys start again from the top-left cell
+        return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
         press(message, lParam);
+        return 0;
+    case WM_MBUTTONDOWN:
+        hidecursor();  // the middle button has no action of its own, but it is a press
         return 0;
     case WM_MOUSEMOVE:
         dragstep(wParam, lParam);

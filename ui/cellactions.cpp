@@ -5,6 +5,7 @@
 #include "records/upload.h"
 #include "ui/dialogs.h"
 #include "ui/graphics.h"
+#include "ui/keyboard.h"
 #include "ui/windows.h"
 
 void showface(int face) {
@@ -47,6 +48,17 @@ void flagbutton(int x, int y) {
     }
 }
 
+void clearcell(int x, int y) {
+    if (!onboard(x, y)) return;
+    if (block[x][y] == CELL_COVERED || block[x][y] == CELL_QMARK) setblock(x, y, CELL_CLEARED);
+}
+
+bool dragpaints(int x, int y, int state) {
+    if (!onboard(x, y)) return false;
+    int cell = block[x][y];
+    return cell == CELL_COVERED || cell == CELL_QMARK || (cell == CELL_FLAGGED && state == CELL_COVERED);
+}
+
 void checkblock(int x, int y) {
     if (!onboard(x, y) || block[x][y] != CELL_CLEARED || realblock[x][y] == 0) return;
 
@@ -65,6 +77,7 @@ void checkblock(int x, int y) {
     }
     InvalidateRect(gamewnd, nullptr, TRUE);
     playing = false;  // also stops the clock
+    hidecursor();
     showface(FACE_LOST);
 }
 
@@ -125,6 +138,7 @@ void checkpattern() {
     }
 
     playing = false;
+    hidecursor();
     settime(timerwnd, now - starttime);  // unsigned: right across a wrap of the tick count
     showface(FACE_WON);
 

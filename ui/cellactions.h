@@ -6,6 +6,10 @@
 
 void setblock(int x, int y, int state);
 void flagbutton(int x, int y);  // covered -> flag -> (question mark) -> covered
+void clearcell(int x, int y);   // clears a covered or question-marked cell; a flag protects
+// Whether a drag painting `state` changes cell (x, y): covered and question-marked
+// cells take any state, flags only "covered".
+bool dragpaints(int x, int y, int state);
 void checkblock(int x, int y);  // the loss rule, for a cell just set to cleared
 void countmines();              // mines left, the face, and the auto-finish
 void checkpattern();            // the win rule

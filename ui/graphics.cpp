@@ -10,6 +10,7 @@ HINSTANCE hinst;
 HBRUSH whitebrush = CreateSolidBrush(RGB(255, 255, 255));
 HBRUSH dgreybrush = CreateSolidBrush(RGB(127, 127, 127));
 HBRUSH redbrush = CreateSolidBrush(RGB(255, 0, 0));
+HBRUSH blackbrush = CreateSolidBrush(RGB(0, 0, 0));
 HBRUSH greybrush = GetSysColorBrush(COLOR_BTNFACE);
 HPEN greypen = CreatePen(PS_SOLID, 1, RGB(212, 208, 200));
 HPEN blackpen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));

@@ -10,6 +10,7 @@
 extern HBRUSH whitebrush;   // 255, 255, 255
 extern HBRUSH dgreybrush;   // 127, 127, 127
 extern HBRUSH redbrush;     // 255, 0, 0
+extern HBRUSH blackbrush;   // 0, 0, 0
 extern HBRUSH greybrush;    // the system's button-face colour
 extern HPEN greypen;        // 212, 208, 200
 extern HPEN blackpen;       // 0, 0, 0

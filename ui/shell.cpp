@@ -12,6 +12,7 @@
 #include "resources/resources.h"
 #include "ui/dialogs.h"
 #include "ui/graphics.h"
+#include "ui/keyboard.h"
 #include "ui/layout.h"
 #include "ui/procedures.h"
 #include "ui/windows.h"
@@ -132,6 +133,9 @@ LRESULT WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_COMMAND:
         command(LOWORD(wParam));
+        return 0;
+    case WM_KEYDOWN:
+        boardkey(wParam, lParam);  // the board's cursor keys; F-keys came as commands before this
         return 0;
     default:
         return DefWindowProcA(hwnd, message, wParam, lParam);

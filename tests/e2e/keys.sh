@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Wins a Beginner game of the real program under Xvfb with the keyboard alone: the
+# first arrow shows the cursor on the top-left cell, Home, Right and Down walk the
+# board, Space clears every empty cell. The win opens the "High Score" dialog,
+# which the keys fill in and close as well, down to a saved "hiscores.dat".
+#
+# The solution comes from the test program pixelsifter-e2e (the game plus a board
+# hand-over): with PIXELSIFTER_SOLUTION_FILE set, it writes every repaired board
+# to that file. The browser is a stand-in xdg-open on PATH that writes down the URL
+# it is given.
+# Usage: keys.sh path/to/pixelsifter-e2e
+set -euo pipefail
+
+program=$(readlink -f "$1")
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+
+start_xvfb
+
+mkdir "$work/bin"
+cat >"$work/bin/xdg-open" <<STANDIN
+#!/bin/sh
+printf '%s\n' "\$1" >>"$work/browser.log"
+STANDIN
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
+
+start_program PIXELSIFTER_SOLUTION_FILE="$work/solution"
+window=$(waitwindow Pixelsifter) || fail "no window titled Pixelsifter"
+for _ in $(seq 100); do
+  [[ -f "$work/solution" ]] && break
+  sleep 0.1
+done
+[[ -f "$work/solution" ]] || fail "the program wrote no solution to PIXELSIFTER_SOLUTION_FILE"
+read -r _ level _ width _ height _ <"$work/solution"
+[[ "$level $width $height" == "0 6 6" ]] || fail "not a Beginner board: $(head -n1 "$work/solution")"
+mapfile -t rows < <(tail -n +2 "$work/solution")
+
+measure_main_window "$window"
+xdotool windowfocus --sync "$window"
+
+# Cell (x, y) starts at client (7 + 19x, 53 + 19y); the screen's pixel there.
+# The colour at a client position on the last shot, as "r,g,b".
+pixel() {  # x y
+  local X=$((wx + $1)) Y=$((clienttop + $2))
+  /usr/bin/convert "$work/shot.png" -format "%[fx:int(255*p{$X,$Y}.r)],%[fx:int(255*p{$X,$Y}.g)],%[fx:int(255*p{$X,$Y}.b)]" info:
+}
+is_black() { [[ "$1" == "0,0,0" ]]; }
+is_white() { [[ "$1" == "255,255,255" ]]; }
+
+# The board before any key: no cursor, so no black anywhere in the top-left cell.
+shot
+for spot in "8 54" "10 54" "8 56"; do
+  colour=$(pixel $spot)
+  is_black "$colour" && fail "a black pixel at client $spot before any key"
+done
+
+# The first arrow shows the cursor on the top-left cell: a dashed frame, black at
+# its corner one pixel into the cell, white two pixels further along.
+xdotool key Right
+cursorseen=""
+for _ in $(seq 30); do
+  shot
+  if is_black "$(pixel 8 54)" && is_white "$(pixel 10 54)"; then
+    cursorseen=yes
+    break
+  fi
+  sleep 0.1
+done
+[[ -n "$cursorseen" ]] || fail "no cursor on the top-left cell after the first arrow: $(pixel 8 54), $(pixel 10 54)"
+
+# Row by row: Home, then Space on each empty cell and Right to the next; Down.
+presses=()
+empties=0
+for ((y = 0; y < height; y++)); do
+  presses+=(Home)
+  for ((x = 0; x < width; x++)); do
+    if [[ "${rows[y]:x:1}" == "." ]]; then
+      presses+=(space)
+      empties=$((empties + 1))
+    fi
+    presses+=(Right)
+  done
+  presses+=(Down)
+done
+((empties > 0)) || fail "the board has no empty cell"
+# The last Space wins; keys after it would go to the name dialog that the win opens.
+last=${#presses[@]}
+while [[ "${presses[last - 1]}" != space ]]; do last=$((last - 1)); done
+presses=("${presses[@]:0:last}")
+xdotool key --delay 15 "${presses[@]}"
+
+# The time beats the first record of 999 seconds: the name dialog asks.
+namedialog=$(waitwindow "High Score") || fail "no \"High Score\" dialog after the keys cleared every empty cell"
+xdotool windowfocus --sync "$namedialog"
+xdotool type --delay 20 "Keys"  # the proposed name is selected, so this replaces it
+xdotool key Return
+
+confirmation=$(waitwindow "Upload time") || fail "no upload confirmation"
+xdotool windowfocus --sync "$confirmation"
+xdotool key Return
+
+table=$(waitwindow "High Scores") || fail "no \"High Scores\" table after the name"
+xdotool windowfocus --sync "$table"
+xdotool key Return
+
+for _ in $(seq 50); do
+  [[ -f hiscores.dat ]] && break
+  sleep 0.1
+done
+[[ -f hiscores.dat ]] || fail "no hiscores.dat after the table closed"
+mapfile -t lines < <(tr -d '\r' <hiscores.dat)
+[[ "${lines[0]}" == "Keys" ]] || fail "the record holder is '${lines[0]}'"
+[[ "${lines[1]}" =~ ^[0-9]+$ && ${lines[1]} -lt 999 ]] || fail "the recorded time is '${lines[1]}'"
+
+end_program
+echo "PASS: Beginner won with ${#presses[@]} key presses and no mouse, name dialog filled in, record saved"
