@@ -8,13 +8,28 @@
 # hand-over): with PIXELSIFTER_SOLUTION_FILE set, it writes every repaired board
 # to that file. The browser is a stand-in xdg-open on PATH that writes down the URL
 # it is given.
-# Usage: keys.sh path/to/pixelsifter-e2e
+# With "openbox" as the second argument it plays under that window manager, which
+# decides itself which window has the keyboard focus.
+# Usage: keys.sh path/to/pixelsifter-e2e [openbox]
 set -euo pipefail
 
 program=$(readlink -f "$1")
+manager=${2:-}
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 start_xvfb
+wm_pid=""
+if [[ "$manager" == openbox ]]; then
+  command -v openbox >/dev/null || { echo "SKIP: openbox is not installed (tools/install-deps.sh installs it)"; exit 77; }
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  # The game goes first, then its window manager, then the display.
+  trap 'if [[ -n "$game_pid" ]]; then stop "$game_pid"; game_pid=""; fi; stop "$wm_pid"; cleanup' EXIT
+  for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.1
+  done
+fi
 
 mkdir "$work/bin"
 cat >"$work/bin/xdg-open" <<STANDIN
@@ -35,8 +50,17 @@ read -r _ level _ width _ height _ <"$work/solution"
 [[ "$level $width $height" == "0 6 6" ]] || fail "not a Beginner board: $(head -n1 "$work/solution")"
 mapfile -t rows < <(tail -n +2 "$work/solution")
 
+# A window found by its title may not be on the screen yet: the focus waits for it.
+focus() {  # window
+  for _ in $(seq 50); do
+    xdotool windowfocus --sync "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  fail "cannot give the keyboard focus to window $1"
+}
+
 measure_main_window "$window"
-xdotool windowfocus --sync "$window"
+focus "$window"
 
 # Cell (x, y) starts at client (7 + 19x, 53 + 19y); the screen's pixel there.
 # The colour at a client position on the last shot, as "r,g,b".
@@ -91,16 +115,16 @@ xdotool key --delay 15 "${presses[@]}"
 
 # The time beats the first record of 999 seconds: the name dialog asks.
 namedialog=$(waitwindow "High Score") || fail "no \"High Score\" dialog after the keys cleared every empty cell"
-xdotool windowfocus --sync "$namedialog"
+focus "$namedialog"
 xdotool type --delay 20 "Keys"  # the proposed name is selected, so this replaces it
 xdotool key Return
 
 confirmation=$(waitwindow "Upload time") || fail "no upload confirmation"
-xdotool windowfocus --sync "$confirmation"
+focus "$confirmation"
 xdotool key Return
 
 table=$(waitwindow "High Scores") || fail "no \"High Scores\" table after the name"
-xdotool windowfocus --sync "$table"
+focus "$table"
 xdotool key Return
 
 for _ in $(seq 50); do
