@@ -110,6 +110,16 @@ static bool actionkey(WPARAM key) {
     return key == VK_SPACE || key == 'F' || key == VK_INSERT;
 }
 
+// A press on the face button gives it the focus, and a press that ends outside it
+// (no click, so no new game) leaves the focus there: Space would then press the
+// face and end the game in play, and the arrows would do nothing. No other window
+// inside the main window takes the focus, and dialogs are windows of their own.
+void takeboardkeys(MSG* msg) {
+    if (!playing || (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP)) return;
+    if (!movementkey(msg->wParam) && !actionkey(msg->wParam)) return;
+    if (IsChild(mainwnd, msg->hwnd)) msg->hwnd = mainwnd;
+}
+
 void boardkey(WPARAM key, LPARAM flags) {
     // Between games (and while a new board is being repaired) there is nothing to play.
     if (!playing || !IsWindow(gamewnd)) return;

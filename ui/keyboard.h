@@ -13,6 +13,9 @@ extern int keypaint;      // the cell state the last Space or F left, -1 for non
 // A key pressed in the main window (WM_KEYDOWN): the cursor keys while a game is
 // in play; every other key is left alone.
 void boardkey(WPARAM key, LPARAM flags);
+// The message loop's step before the accelerators: while a game is in play, the
+// board's keys go to the main window, also when a window inside it has the focus.
+void takeboardkeys(MSG* msg);
 // Draws the cursor over its cell when it is shown; the board's painting calls it last.
 void paintcursor(HDC dc);
 

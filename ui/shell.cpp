@@ -209,6 +209,7 @@ int messageloop() {
     HACCEL accelerators = LoadAcceleratorsA(hinst, MAKEINTRESOURCEA(IDA_ACCELERATORS));
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        takeboardkeys(&msg);
         // Keys act as commands whichever window of the program has the focus.
         if (TranslateAcceleratorA(mainwnd, accelerators, &msg)) continue;
         TranslateMessage(&msg);

@@ -11,6 +11,7 @@
 #include "ui/cellactions.h"
 #include "ui/graphics.h"
 #include "ui/keyboard.h"
+#include "ui/shell.h"
 #include "ui/windows.h"
 
 namespace {
@@ -433,4 +434,27 @@ TEST_F(Keys, AreIgnoredWhileAMenuIsOpen) {
     run();
     keys("R");
     EXPECT_TRUE(cursorshown) << "with the menu closed the keys reach the board";
+}
+
+// A press on the face that ends outside it starts no game but leaves the focus on
+// the button; the program's own message loop still brings the keys to the board.
+TEST_F(Keys, ReachTheBoardAfterAPressOnTheFaceEndsOutsideIt) {
+    HWND board = backwnd;
+    headless::OnIdle([] {
+        headless::MouseDown(gamebutton, 12, 12, LEFT, MK_LBUTTON);
+        headless::MouseMove(gamebutton, 12, 200, MK_LBUTTON);
+        headless::MouseUp(gamebutton, 12, 200, LEFT);
+    });
+    headless::OnIdle([&] {
+        EXPECT_EQ(GetFocus(), gamebutton);
+        EXPECT_EQ(backwnd, board) << "no click, no new game";
+        for (WORD vk : {(WORD)VK_RIGHT, (WORD)VK_RIGHT, (WORD)VK_SPACE, (WORD)'F'}) headless::Key(vk);
+    });
+    headless::OnIdle([&] {
+        EXPECT_EQ(backwnd, board) << "Space did not press the face";
+        EXPECT_TRUE(cursorshown);
+        EXPECT_EQ(block[1][0], CELL_CLEARED);
+        headless::CloseBox(mainwnd);
+    });
+    EXPECT_EQ(messageloop(), 0);
 }
