@@ -2,11 +2,13 @@
 #   make play   release build, then start the game in the current directory (with
 #               the help files, copied there when missing)
 #   make test   sanitizer build, then every test (unit, headless, end-to-end)
+#   make serve  release build, then the World Best Times server on 127.0.0.1:8080
+#               with its SQLite database "times.db" in the current directory
 JOBS ?= $(shell nproc)
 RELEASE := build/release
 TESTING := build/test
 
-.PHONY: play test deps deps-play release testbuild bench clean
+.PHONY: play test serve deps deps-play release testbuild bench clean
 
 play: deps-play release
 	@if [ -x $(RELEASE)/ui/pixelsifter ]; then \
@@ -18,6 +20,9 @@ play: deps-play release
 	  echo "The game's windows are not built yet; showing three Expert boards from the board tool instead."; \
 	  $(RELEASE)/tools/boardtool/boardtool --level 2 --seed 1 --count 3; \
 	fi
+
+serve: deps-play release
+	exec $(RELEASE)/server/pixelsifter-times --listen 127.0.0.1:8080 --database sqlite:times.db
 
 test: deps testbuild
 	cd $(TESTING) && ctest --output-on-failure -j2

@@ -4,8 +4,8 @@
 
 #include <string>
 
-int uploadvaluea(int disptime, int level);
-int uploadvalueb(const char* name, int disptime, int level);
+#include "records/uploadvalues.h"
+
 // "http://<host>/cgi-bin/uploadtime.cgi?name=<percent-encoded name>&a=<a>&b=<b>"
 std::string uploadurl(const char* name, int disptime, int level);
 void saveurl(const std::string& url);  // replaces "lasturl.txt"; silent on failure

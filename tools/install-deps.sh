@@ -9,18 +9,23 @@ packages=(
   cmake make g++ pkg-config
   # game
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-liberation xdg-utils libx11-dev
+  # the World Best Times server
+  libcpp-httplib-dev libsqlite3-dev sqlite3 libpq-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev binutils
   # end-to-end tests and screenshots
   xvfb xdotool x11-apps imagemagick
   # end-to-end tests under a real window manager (xprop, xmessage)
   openbox x11-utils
+  # the server's tests and benchmarks: a real PostgreSQL, a real browser, a load generator
+  postgresql chromium wrk
 )
 
 # Extra packages per mode: "play" needs less than "test".
 if [[ "${1:-test}" == "play" ]]; then
   packages=(cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
-            libfontconfig-dev fonts-liberation xdg-utils libx11-dev)
+            libfontconfig-dev fonts-liberation xdg-utils libx11-dev
+            libcpp-httplib-dev libsqlite3-dev sqlite3 libpq-dev)
 fi
 
 missing=()

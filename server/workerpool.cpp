@@ -1,0 +1,48 @@
+#include "server/workerpool.h"
+
+namespace times {
+
+WorkerPool::WorkerPool(size_t threads, size_t queued) : largestqueue_(queued ? queued : 1) {
+    for (size_t i = 0; i < (threads ? threads : 1); i++) threads_.emplace_back([this] { work(); });
+}
+
+WorkerPool::~WorkerPool() {
+    shutdown();
+}
+
+void WorkerPool::enqueue(std::function<void()> job) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    roomready_.wait(lock, [&] { return jobs_.size() < largestqueue_ || closing_; });
+    jobs_.push_back(std::move(job));
+    lock.unlock();
+    jobready_.notify_one();
+}
+
+void WorkerPool::shutdown() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        closing_ = true;
+    }
+    jobready_.notify_all();
+    roomready_.notify_all();
+    for (std::thread& thread : threads_) {
+        if (thread.joinable()) thread.join();
+    }
+}
+
+void WorkerPool::work() {
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            jobready_.wait(lock, [&] { return !jobs_.empty() || closing_; });
+            if (jobs_.empty()) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        roomready_.notify_one();
+        job();
+    }
+}
+
+}  // namespace times

@@ -1,0 +1,166 @@
+// The server under load: 16 clients upload 100 times each at once; every upload
+// is acknowledged, and after kill -9 and a restart every acknowledged one is
+// there. A SIGTERM in the middle of a load finishes what it has in hand. Both
+// stores; PostgreSQL runs a real server of its own.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <set>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "pgcluster.h"
+#include "records/uploadvalues.h"
+#include "server/query.h"
+#include "serverprocess.h"
+
+namespace {
+
+constexpr int kClients = 16;
+constexpr int kUploadsEach = 100;
+
+struct Sent {
+    std::string name;
+    int level;
+    int seconds;
+    bool operator<(const Sent& other) const {
+        return std::tie(name, level, seconds) < std::tie(other.name, other.level, other.seconds);
+    }
+    bool operator==(const Sent& other) const {
+        return std::tie(name, level, seconds) == std::tie(other.name, other.level, other.seconds);
+    }
+};
+
+std::string uploadpath(const Sent& upload) {
+    return "/cgi-bin/uploadtime.cgi?name=" + times::percentencode(upload.name) +
+           "&a=" + std::to_string(uploadvaluea(upload.seconds, upload.level)) +
+           "&b=" + std::to_string(uploadvalueb(upload.name.c_str(), upload.seconds, upload.level));
+}
+
+Sent nthupload(int client, int i) {
+    return {"load c" + std::to_string(client) + " #" + std::to_string(i), i % 3, (client * 37 + i) % 1000};
+}
+
+// Everything the table holds, read back through the JSON, as (name, level, seconds).
+std::set<Sent> tableholds(int port) {
+    httplib::Client client("127.0.0.1", port);
+    std::set<Sent> held;
+    std::regex item("\\{\"rank\":[0-9]+,\"name\":\"([^\"]*)\",\"seconds\":([0-9]+),");
+    for (int level = 0; level < 3; level++) {
+        auto result = client.Get(("/api/times?level=" + std::to_string(level) + "&limit=1000").c_str());
+        if (!result) continue;
+        for (std::sregex_iterator it(result->body.begin(), result->body.end(), item), end; it != end; ++it) {
+            held.insert({(*it)[1], level, std::stoi((*it)[2])});
+        }
+    }
+    return held;
+}
+
+enum class Kind { sqlite, postgresql };
+
+class Load : public ::testing::TestWithParam<Kind> {
+protected:
+    static void SetUpTestSuite() { cluster = new timestest::PgCluster; }
+    static void TearDownTestSuite() {
+        delete cluster;
+        cluster = nullptr;
+    }
+    void SetUp() override {
+        char pattern[] = "/tmp/pixelsifter-load-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        directory = pattern;
+        if (GetParam() == Kind::sqlite) {
+            database = "sqlite:" + directory + "/times.db";
+        } else {
+            if (!cluster->available()) GTEST_SKIP() << "no PostgreSQL server: " << cluster->why();
+            database = cluster->newdatabase("load" + std::to_string(++databases));
+        }
+    }
+    void TearDown() override { std::system(("rm -rf " + directory).c_str()); }
+
+    std::unique_ptr<timestest::ServerProcess> start() {
+        auto server = std::make_unique<timestest::ServerProcess>(
+            std::vector<std::string>{"--database", database, "--rate-limit", "0", "--threads", "16"},
+            directory + "/server.log");
+        EXPECT_TRUE(server->started()) << server->banner();
+        return server;
+    }
+
+    // Every client uploads its share at once; returns what was acknowledged (303).
+    std::set<Sent> flood(int port, int each, std::atomic<int>* answered = nullptr) {
+        std::mutex mutex;
+        std::set<Sent> acknowledged;
+        std::vector<std::thread> clients;
+        for (int c = 0; c < kClients; c++) {
+            clients.emplace_back([&, c] {
+                httplib::Client client("127.0.0.1", port);
+                client.set_connection_timeout(10);
+                client.set_read_timeout(30);
+                for (int i = 0; i < each; i++) {
+                    Sent upload = nthupload(c, i);
+                    auto result = client.Get(uploadpath(upload).c_str());
+                    if (result && result->status == 303) {
+                        std::lock_guard<std::mutex> lock(mutex);
+                        acknowledged.insert(upload);
+                    }
+                    if (answered) (*answered)++;
+                }
+            });
+        }
+        for (std::thread& client : clients) client.join();
+        return acknowledged;
+    }
+
+    static timestest::PgCluster* cluster;
+    static int databases;
+    std::string directory, database;
+};
+
+timestest::PgCluster* Load::cluster = nullptr;
+int Load::databases = 0;
+
+TEST_P(Load, EveryAcknowledgedUploadSurvivesKillNine) {
+    auto server = start();
+    ASSERT_TRUE(server->started());
+    std::set<Sent> acknowledged = flood(server->port(), kUploadsEach);
+    EXPECT_EQ(acknowledged.size(), static_cast<size_t>(kClients * kUploadsEach));
+    EXPECT_EQ(tableholds(server->port()), acknowledged);
+
+    server->kill9();
+    server = start();
+    ASSERT_TRUE(server->started());
+    EXPECT_EQ(tableholds(server->port()), acknowledged);
+}
+
+TEST_P(Load, TermDuringALoadEndsCleanlyAndKeepsWhatWasAcknowledged) {
+    auto server = start();
+    ASSERT_TRUE(server->started());
+    std::atomic<int> answered{0};
+    std::set<Sent> acknowledged;
+    std::thread load([&] { acknowledged = flood(server->port(), kUploadsEach, &answered); });
+    for (int i = 0; i < 200 && answered < kClients * kUploadsEach / 4; i++) usleep(10 * 1000);
+    EXPECT_EQ(server->terminate(), 0);
+    load.join();
+    EXPECT_GT(acknowledged.size(), 0u);
+
+    server = start();
+    ASSERT_TRUE(server->started());
+    std::set<Sent> held = tableholds(server->port());
+    for (const Sent& upload : acknowledged) {
+        EXPECT_TRUE(held.count(upload)) << upload.name << " was acknowledged and is gone";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, Load, ::testing::Values(Kind::sqlite, Kind::postgresql),
+                         [](const auto& info) {
+                             return info.param == Kind::sqlite ? "SQLite" : "PostgreSQL";
+                         });
+
+}  // namespace
