@@ -11,6 +11,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "server/boundedserver.h"
 #include "server/pages.h"
 #include "server/query.h"
 #include "server/ratelimit.h"
@@ -73,7 +74,7 @@ struct Service::Parts {
     Store& store;
     ServiceSettings settings;
     RateLimiter limiter;
-    httplib::Server server;
+    BoundedServer server;
     std::atomic<int> listener{-1};
     std::atomic<bool> stopping{false};
 
@@ -176,13 +177,17 @@ Service::Service(Store& store, const ServiceSettings& settings)
     server.set_keep_alive_timeout(2);
     server.set_keep_alive_max_count(1000);
     server.set_payload_max_length(kMostBodyBytes);
+    // Headers and body go out in separate writes: without this, Nagle's
+    // algorithm and the client's delayed ACK hold every answer back 40 ms.
+    server.set_tcp_nodelay(true);
     // Remember the listening socket, to give it a deeper queue once it listens.
     server.set_socket_options([&parts](socket_t socket) {
         int yes = 1;
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         parts.listener = socket;
     });
-    // The request line is bounded by the library (414 past 8 KB); the headers here.
+    // The request line is bounded by the library (414 past 8 KB), the whole
+    // request by BoundedServer as it arrives, and the headers' number and size here.
     server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
         size_t bytes = 0;
         for (const auto& [key, value] : request.headers) bytes += key.size() + value.size() + 4;

@@ -7,10 +7,12 @@
 # The solution comes from the test program pixelsifter-e2e (the game plus a board
 # hand-over): with PIXELSIFTER_SOLUTION_FILE set, it writes every repaired board
 # to that file. The browser is a stand-in xdg-open on PATH that writes down the URL it is given.
-# Usage: besttimes.sh path/to/pixelsifter-e2e
+# Usage: besttimes.sh path/to/pixelsifter-e2e [copy-of-lasturl.txt]
+# The second argument keeps a copy of "lasturl.txt" for a test of the server.
 set -euo pipefail
 
 program=$(readlink -f "$1")
+urlcopy=${2:+$(readlink -f "$2")}
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 start_xvfb
@@ -94,6 +96,8 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 [[ "$(cat "$work/browser.log" 2>/dev/null)" == "$url" ]] || fail "the browser was given '$(cat "$work/browser.log" 2>/dev/null)'"
+
+[[ -z "$urlcopy" ]] || cp lasturl.txt "$urlcopy"
 
 end_program
 echo "PASS: Beginner won in ${lines[1]} s, name typed, upload confirmed, table shown, hiscores.dat and lasturl.txt written"

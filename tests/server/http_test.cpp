@@ -2,7 +2,13 @@
 // the page and the JSON telling the same story; what it refuses and why.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <cstdlib>
 #include <fstream>
@@ -168,6 +174,69 @@ TEST_F(Http, OversizedRequestsAreRefused) {
     EXPECT_GE(body->status, 400);
     // And the server is still there.
     EXPECT_EQ(get("/")->status, 200);
+}
+
+// A raw connection, for clients that do not play by the rules.
+class RawClient {
+public:
+    explicit RawClient(int port) {
+        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        timeval limit{5, 0};  // a send the server never takes fails, not hangs
+        setsockopt(socket_, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawClient() { close(socket_); }
+    bool connected() const { return connected_; }
+    bool send(const std::string& text) {
+        return ::send(socket_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+    }
+    // Whatever the server says (or "" when it just closes) within the time.
+    bool answer(int milliseconds, std::string* said) {
+        pollfd ready{socket_, POLLIN, 0};
+        if (poll(&ready, 1, milliseconds) <= 0) return false;
+        char buffer[512];
+        ssize_t got = recv(socket_, buffer, sizeof buffer, 0);
+        *said = got > 0 ? std::string(buffer, got) : "";
+        return true;
+    }
+
+private:
+    int socket_;
+    bool connected_ = false;
+};
+
+TEST_F(Http, EndlessHeadersAreCutOff) {
+    RawClient flood(server->port());
+    ASSERT_TRUE(flood.connected());
+    flood.send("GET / HTTP/1.1\r\nHost: x\r\n");
+    int lines = 0;
+    while (lines < 100000 && flood.send("X-Filler-" + std::to_string(lines) + ": " + std::string(40, 'a') + "\r\n")) {
+        lines++;
+    }
+    EXPECT_LT(lines, 100000) << "the server read 4 MB of headers";
+    EXPECT_EQ(get("/")->status, 200);
+}
+
+TEST_F(Http, ATrickledRequestIsCutOffAfterTenSeconds) {
+    RawClient slow(server->port());
+    ASSERT_TRUE(slow.connected());
+    ASSERT_TRUE(slow.send("GET / HTTP/1.1\r\n"));
+    auto start = std::chrono::steady_clock::now();
+    std::string said;
+    bool answered = false;
+    for (int i = 0; i < 30 && !answered; i++) {  // a byte a second, at most 30 s
+        slow.send("X");
+        answered = slow.answer(1000, &said);
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(said.empty() || said.rfind("HTTP/1.1 400", 0) == 0) << said;
+    EXPECT_GE(seconds, 9.0);
+    EXPECT_LE(seconds, 15.0);
 }
 
 TEST(HttpLimits, UploadsPastTheRateLimitAreRefusedPagesAreNot) {
