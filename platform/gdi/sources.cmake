@@ -5,6 +5,7 @@ list(APPEND PLATFORM_GDI_SOURCES
   gdi/blit.cpp
   gdi/fonts.cpp
   gdi/text.cpp
+  gdi/glyphs.cpp
   gdi/pictures.cpp
   gdi/argb.cpp
   gdi/muldiv.cpp

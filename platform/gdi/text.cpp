@@ -13,6 +13,7 @@
 #include "platform/gdi/argb.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/fonts.h"
+#include "platform/gdi/glyphs.h"
 
 namespace {
 
@@ -92,27 +93,12 @@ Font FontOf(const gdi::DeviceContext& context) {
 int WidthOf(const Font& font, const std::string& text) {
     if (text.empty()) return 0;
     if (font.ttf == nullptr) return font.metrics.aveCharWidth * int(text.size());
-    int width = 0, height = 0;
-    if (TTF_SizeUTF8(font.ttf, ToUtf8(text).c_str(), &width, &height) != 0) return 0;
-    return width;
+    return gdi::AdvanceWidth(font.ttf, ToUtf8(text));
 }
 
-struct Mask {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> alpha;
-};
+using Mask = gdi::GlyphMask;
 
-Mask Render(TTF_Font* ttf, const std::string& utf8) {
-    Mask mask;
-    gdi::ArgbImage image;
-    if (!gdi::TakeArgb(TTF_RenderUTF8_Blended(ttf, utf8.c_str(), SDL_Color{255, 255, 255, 255}), image)) return mask;
-    mask.width = image.width;
-    mask.height = image.height;
-    mask.alpha.resize(image.argb.size());
-    for (size_t i = 0; i < image.argb.size(); ++i) mask.alpha[i] = uint8_t(image.argb[i] >> 24);
-    return mask;
-}
+Mask Render(TTF_Font* ttf, const std::string& utf8) { return gdi::RenderLine(ttf, utf8); }
 
 const Mask& MaskOf(TTF_Font* ttf, const std::string& text) {
     static auto* masks = new std::map<std::pair<TTF_Font*, std::string>, Mask>();
@@ -157,12 +143,14 @@ void DrawLine(const gdi::Canvas& canvas, const gdi::DeviceContext& context, cons
     const uint32_t colour = gdi::ToPixel(context.textColour);
     if (font.ttf != nullptr && !line.shown.empty()) {
         const Mask& mask = MaskOf(font.ttf, line.shown);
-        const RECT area = gdi::Intersect(RECT{px, py, px + mask.width, py + mask.height}, clip);
+        const int mx = px + mask.left;
+        const int my = py + mask.top;
+        const RECT area = gdi::Intersect(RECT{mx, my, mx + mask.width, my + mask.height}, clip);
         for (int row = area.top; row < area.bottom; ++row) {
-            const uint8_t* alpha = &mask.alpha[size_t(row - py) * size_t(mask.width)];
+            const uint8_t* alpha = &mask.alpha[size_t(row - my) * size_t(mask.width)];
             uint32_t* pixels = canvas.pixels + size_t(row) * size_t(canvas.pitch);
             for (int column = area.left; column < area.right; ++column) {
-                const unsigned a = alpha[column - px];
+                const unsigned a = alpha[column - mx];
                 if (a != 0) Blend(pixels[column], colour, a);
             }
         }

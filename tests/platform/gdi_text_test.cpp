@@ -161,6 +161,41 @@ TEST(Fonts, ExtentsFollowTheSelectedFont) {
     DeleteObject(small);
 }
 
+// Text is not kerned: a line is exactly as wide as its characters side by side.
+// The pairs below are ones Liberation Sans kerns ("A B", "AV", "To", "Te").
+TEST(Fonts, TextWidthIsTheSumOfItsCharactersAdvances) {
+    struct Case {
+        const char* face;
+        int points;
+        int weight;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"MS Sans Serif", 8, FW_NORMAL, "A Brackwater Games puzzle"},
+        {"MS Sans Serif", 10, FW_NORMAL, "Best Times"},
+        {"Arial", 11, FW_BOLD, "AVAWAY To Te"},
+        {"Arial", 8, FW_NORMAL, "LT P. Yo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.points) + " \"" + c.text + "\"");
+        HFONT font = PointFont(c.points, c.weight, c.face);
+        SIZE whole{};
+        int sum = 0;
+        {
+            PixelCanvas canvas(1, 1);
+            SelectObject(canvas.dc, font);
+            ASSERT_TRUE(GetTextExtentPoint32A(canvas.dc, c.text, int(std::strlen(c.text)), &whole));
+            for (const char* p = c.text; *p != '\0'; ++p) {
+                SIZE one{};
+                ASSERT_TRUE(GetTextExtentPoint32A(canvas.dc, p, 1, &one));
+                sum += one.cx;
+            }
+        }
+        EXPECT_EQ(whole.cx, sum);
+        DeleteObject(font);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Drawing
 // ---------------------------------------------------------------------------

@@ -1,0 +1,32 @@
+// Lines of text laid out glyph after glyph, each glyph moving the pen by its
+// own advance, with no kerning between pairs: the widths and positions dialogs
+// and menus were measured with. (SDL_ttf shapes whole strings with HarfBuzz,
+// which kerns whatever the font's kerning setting says, so "A Brackwater"
+// would read "ABrackwater".)
+#pragma once
+
+#include <SDL2/SDL_ttf.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gdi {
+
+// The width of a line of UTF-8 text: the sum of its glyphs' advances.
+int AdvanceWidth(TTF_Font* font, const std::string& utf8);
+
+// The antialiased coverage of a line. The mask's first pixel lies at (left,
+// top) from the line's origin, the top-left corner of its cell: ink that
+// reaches before the pen's start or above the cell (a 'j' at the start, an
+// accented capital) is kept.
+struct GlyphMask {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> alpha;
+};
+GlyphMask RenderLine(TTF_Font* font, const std::string& utf8);
+
+}  // namespace gdi
