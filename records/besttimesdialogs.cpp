@@ -25,8 +25,11 @@ void inserthiscore(const char* name, int seconds, int level) {
     // An empty name opens the dialog with the current record holder's.
     if (lastname[0] == '\0') setlastname(hiscore[level][0].name);
 
-    // Closed by its close box: nothing is recorded and nothing is written.
-    if (DialogBoxParamA(hinst, MAKEINTRESOURCEA(IDD_INPUTNAME), mainwnd, OldInputNameDialogProcedure, 0) == 0) return;
+    // Only OK records. Closed by its close box, nothing is recorded and nothing
+    // is written; nor when the dialog could not open (-1: the main window is
+    // already gone, the program quitting with "Completion time" still up).
+    if (DialogBoxParamA(hinst, MAKEINTRESOURCEA(IDD_INPUTNAME), mainwnd, OldInputNameDialogProcedure, 0) != IDOK)
+        return;
 
     // The record is replaced, not pushed down the table.
     std::strncpy(hiscore[level][0].name, lastname, sizeof hiscore[level][0].name - 1);

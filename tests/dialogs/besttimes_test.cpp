@@ -88,6 +88,27 @@ TEST_F(BestTimes, TheCloseBoxRecordsNothing) {
     EXPECT_TRUE(IsWindowEnabled(mainwnd));
 }
 
+// The desktop ending the program while "Completion time" is up takes the main
+// window away: the name dialog cannot open, and the new time must not go in
+// under the holder's name.
+TEST_F(BestTimes, AQuitWhileTheCompletionTimeIsUpRecordsNothing) {
+    showhundredths = 1;
+    setrecord(0, "Holder", 50);
+    bool boxup = false;
+    then([&] {
+        boxup = titled("Completion time") != nullptr;
+        headless::QuitRequest();
+    });
+    winafter(10500);
+    EXPECT_TRUE(boxup);
+    EXPECT_FALSE(IsWindow(mainwnd));
+    EXPECT_STREQ(hiscore[0][0].name, "Holder");
+    EXPECT_EQ(hiscore[0][0].seconds, 50);
+    std::string file = filecontent("hiscores.dat");
+    EXPECT_TRUE(file == "<none>" || file == crlflines({"Holder", "50", "Anonymous", "999", "Anonymous", "999"}))
+        << file;
+}
+
 TEST_F(BestTimes, EscapeDoesNotCloseTheNameDialog) {
     bool stillopen = false;
     then([] { headless::Key(VK_ESCAPE); });
