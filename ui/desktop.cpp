@@ -1,16 +1,11 @@
 #include "ui/desktop.h"
 
-#include <cstdio>
-
 #include "platform/platform.h"
 #include "resources/resources.h"
 
 int runondesktop() {
     HINSTANCE instance = platform::StartDesktop(&programresources);
-    if (instance == nullptr) {
-        std::fprintf(stderr, "pixelsifter: cannot open a window on this display\n");
-        return 1;
-    }
+    if (instance == nullptr) return 1;  // the layer has said why
     int code = WinMain(instance, nullptr, (LPSTR) "", SW_SHOW);
     platform::Shutdown();
     return code;

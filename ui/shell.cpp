@@ -152,6 +152,8 @@ static bool registerclass(LPCSTR name, WNDPROC procedure, HBRUSH background, UIN
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.hbrBackground = background;
     wc.lpszClassName = name;
+    // Both sizes, so that window managers and task switchers need not scale one.
+    wc.hIcon = LoadIconA(hinst, MAKEINTRESOURCEA(IDI_PROGRAMICON));
     wc.hIconSm = LoadIconA(hinst, MAKEINTRESOURCEA(IDI_SMALLICON));
     return RegisterClassExA(&wc) != 0;
 }

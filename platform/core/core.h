@@ -18,7 +18,8 @@ struct WindowClass {
     WNDPROC proc = nullptr;
     UINT style = 0;
     HBRUSH background = nullptr;
-    HICON iconSm = nullptr;
+    HICON icon = nullptr;    // the large picture (32 x 32)
+    HICON iconSm = nullptr;  // the small one (16 x 16)
 };
 
 // The pixels of a top-level window: the frame (menu bar) at the top, then the

@@ -134,6 +134,7 @@ void SetWindowRect(Window* w, RECT rect, bool repaint) {
 
 void MovedByDesktop(Window* top, int x, int y) {
     if (top->rect.left == x && top->rect.top == y) return;
+    MenuOwnerGoing(top->handle);  // a menu would be left where the window was
     int width = top->Width();
     int height = top->Height();
     top->rect = RECT{x, y, x + width, y + height};

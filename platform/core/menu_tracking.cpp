@@ -2,6 +2,7 @@
 // opens it; while it is open it takes all input: the pointer highlights, arrows
 // walk, mnemonics and Enter or a click choose, Escape steps back. A choice posts
 // WM_COMMAND (the id, notification 0) to the window that owns the bar.
+#include "platform/core/backend.h"
 #include "platform/core/menus.h"
 
 namespace core {
@@ -228,10 +229,15 @@ bool TakeKey(const RawInput& in) {
 // The menu takes every input from here on, so no window may be left waiting
 // for a release it will never see. False when the window that held the
 // capture, told of its loss, destroyed the menu's owner.
+//
+// The desktop reports the pointer to us wherever it is while a menu is open,
+// so that a click on another program or on the desktop closes the menu too.
 bool Begin(HWND owner) {
     ReleaseCapture();
     if (Find(owner) == nullptr) return false;
+    bool opening = view.owner == nullptr;
     view.owner = owner;
+    if (Backend* backend = CurrentBackend(); backend != nullptr && opening) backend->MouseCaptured(true);
     return true;
 }
 
@@ -293,6 +299,9 @@ void CloseMenus() {
     RedrawBar();
     view = MenuView{};
     closeOnRelease = false;
+    if (Backend* backend = CurrentBackend(); backend != nullptr && CaptureWindow() == nullptr) {
+        backend->MouseCaptured(false);
+    }
 }
 
 void MenuOwnerGoing(HWND hwnd) {

@@ -143,6 +143,7 @@ ATOM RegisterClassExA(const WNDCLASSEXA* wc) {
     cls->proc = wc->lpfnWndProc;
     cls->style = wc->style;
     cls->background = wc->hbrBackground;
+    cls->icon = wc->hIcon;
     cls->iconSm = wc->hIconSm;
     classes[key] = cls;
     static ATOM nextAtom = 0xC000;

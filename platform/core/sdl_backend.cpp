@@ -8,9 +8,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -52,6 +54,7 @@ public:
             std::fprintf(stderr, "window layer: cannot create a window: %s\n", SDL_GetError());
             return;
         }
+        if (IsMenuPopup(w)) x11::MakeUnmanaged(s.window);
         SetIcon(s.window, w);
         byId_[SDL_GetWindowID(s.window)] = w.handle;
         shown_[w.handle] = s;
@@ -70,6 +73,7 @@ public:
         SDL_Window* window = WindowOf(w);
         if (window == nullptr) return;
         if (shown) {
+            Describe(w, window);
             SDL_ShowWindow(window);
             MarkDirty(&w, RECT{0, 0, w.Width(), w.Height()});
         } else {
@@ -144,6 +148,7 @@ public:
         for (size_t i = 0; i < events.size(); ++i) {
             if (!echo[i]) Translate(events[i]);
         }
+        if (focusLeft_) ProgramMayHaveLostFocus();
     }
 
     // SDL's own waiting (SDL_WaitEvent) makes it send a wake-up message to its
@@ -217,15 +222,56 @@ private:
         return SDL_BlitSurface(s.pixels, &from, target, &to) == 0;
     }
 
+    // Every size the class has: SDL passes on only one picture, so on X11 the
+    // layer sets the window's icon list itself, and SDL gets the largest for
+    // the other desktops.
     static void SetIcon(SDL_Window* window, const Window& w) {
-        std::vector<uint32_t> argb;
-        int width = 0, height = 0;
-        if (w.cls->iconSm == nullptr || !platform::IconPixels(w.cls->iconSm, argb, width, height)) return;
-        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), width, height, 32, width * 4,
-                                                               SDL_PIXELFORMAT_ARGB8888);
-        if (icon == nullptr) return;
-        SDL_SetWindowIcon(window, icon);
-        SDL_FreeSurface(icon);
+        std::vector<x11::Icon> icons;
+        for (HICON handle : {w.cls->iconSm, w.cls->icon}) {
+            x11::Icon icon;
+            if (handle != nullptr && platform::IconPixels(handle, icon.argb, icon.width, icon.height)) {
+                icons.push_back(std::move(icon));
+            }
+        }
+        if (icons.empty()) return;
+        x11::Icon& largest = *std::max_element(icons.begin(), icons.end(), [](const x11::Icon& a, const x11::Icon& b) {
+            return a.width * a.height < b.width * b.height;
+        });
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(largest.argb.data(), largest.width, largest.height, 32,
+                                                                  largest.width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (surface != nullptr) {
+            SDL_SetWindowIcon(window, surface);
+            SDL_FreeSurface(surface);
+        }
+        x11::SetIcons(window, icons);
+    }
+
+    // What the window manager should make of a window, told before it is
+    // mapped: owned windows are dialogs over their owner, modal while the
+    // owner is disabled, with only the frame buttons their styles ask for. A
+    // dialog without an owner (the progress dialog) stands over the main window.
+    void Describe(const Window& w, SDL_Window* window) {
+        if (IsMenuPopup(w)) return;
+        Window* owner = TopLevelOf(Find(w.owner));
+        if (owner == nullptr && (w.style & WS_POPUP) != 0 && (w.style & DS_MODALFRAME) != 0) owner = MainWindow();
+        x11::Frame frame;
+        frame.caption = (w.style & WS_CAPTION) == WS_CAPTION;
+        frame.closeBox = frame.caption && (w.style & WS_SYSMENU) != 0;
+        frame.resizable = (w.style & WS_THICKFRAME) != 0;
+        frame.minimizeBox = owner == nullptr && (w.style & WS_MINIMIZEBOX) != 0;
+        frame.maximizeBox = owner == nullptr && frame.resizable && (w.style & WS_MAXIMIZEBOX) != 0;
+        frame.modal = owner != nullptr && !owner->Enabled();
+        x11::DescribeWindow(window, owner != nullptr ? WindowOf(*owner) : nullptr, frame);
+    }
+
+    // The program's main window: its first top-level window without an owner
+    // that is not a popup.
+    Window* MainWindow() {
+        for (HWND hwnd : TopLevels()) {
+            Window* w = Find(hwnd);
+            if (w != nullptr && w->owner == nullptr && (w->style & WS_POPUP) == 0 && WindowOf(*w) != nullptr) return w;
+        }
+        return nullptr;
     }
 
     static std::string ChmViewer() {
@@ -305,6 +351,7 @@ private:
             in.keys = MouseKeys();  // the buttons held before this one changed
             DWORD bit = button == 1 ? MK_RBUTTON : button == 2 ? MK_MBUTTON : MK_LBUTTON;
             buttons_ = down ? (buttons_ | bit) : (buttons_ & ~bit);
+            if (down) FocusClicked(in.top);
             if (in.top != nullptr) QueueInput(std::move(in));
             break;
         }
@@ -369,6 +416,12 @@ private:
                               true);
             }
             break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            MenuOwnerGoing(hwnd);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focusLeft_ = true;
+            break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             // Focus events of our own recent requests arrive late and out of
             // step with the layer; only a change the user made counts.
@@ -381,13 +434,49 @@ private:
         }
     }
 
+    // A click on the active window gives it the keyboard focus again when the
+    // desktop's focus went elsewhere (without a window manager nothing else
+    // does). A click on another window activates it through the core.
+    void FocusClicked(HWND hwnd) {
+        Window* w = Find(hwnd);
+        SDL_Window* window = w != nullptr ? WindowOf(*w) : nullptr;
+        if (window == nullptr || hwnd != ActiveWindow() || !w->Enabled() || IsMenuPopup(*w)) return;
+        if (SDL_GetKeyboardFocus() == window) return;
+        SDL_SetWindowInputFocus(window);
+        focusAsked_ = hwnd;
+        focusAskedAt_ = SDL_GetTicks64();
+    }
+
+    // A window of ours lost the keyboard focus. When, once the events that came
+    // with it are taken, none of ours has it, the focus went to another program
+    // (or nowhere): an open menu closes, as it would on a click elsewhere.
+    void ProgramMayHaveLostFocus() {
+        focusLeft_ = false;
+        if (SDL_GetKeyboardFocus() == nullptr && MenuActive()) CloseMenus();
+    }
+
     std::unordered_map<HWND, Shown> shown_;
     std::unordered_map<Uint32, HWND> byId_;
     std::chrono::steady_clock::time_point lastPump_{};
     DWORD buttons_ = 0;
     HWND focusAsked_ = nullptr;
     Uint64 focusAskedAt_ = 0;
+    bool focusLeft_ = false;
 };
+
+// Without a display SDL quietly falls back to a driver that shows nothing, and
+// the program would run on unseen for ever. Those drivers serve only when
+// SDL_VIDEODRIVER asks for them (the tests do). Empty when the display is real.
+std::string WithoutRealDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return "no video driver";
+    if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && std::strstr(asked, driver) != nullptr) return "";
+    const char* display = SDL_getenv("DISPLAY");
+    if (display == nullptr || display[0] == '\0') return "DISPLAY is not set";
+    return std::string("no X server answers at DISPLAY=") + display;
+}
 
 // Made by StartDesktop and ended by Shutdown only: never at the exit of the
 // process, when the display connection may already be gone (Xlib ends the
@@ -407,8 +496,10 @@ HINSTANCE StartDesktop(const ResourceTable* resources) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     core::x11::InstallErrorHandler();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "window layer: cannot open the display: %s\n", SDL_GetError());
+    std::string failure = SDL_Init(SDL_INIT_VIDEO) != 0 ? SDL_GetError() : core::WithoutRealDisplay();
+    if (!failure.empty()) {
+        if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_Quit();
+        std::fprintf(stderr, "%s: cannot open a display (%s)\n", program_invocation_short_name, failure.c_str());
         return nullptr;
     }
     core::SetBackend(nullptr);

@@ -1,8 +1,11 @@
-// X11 below SDL: the error handler and the wait on the connection.
+// X11 below SDL: the error handler, the wait on the connection and the
+// properties window managers read.
 #include "platform/core/x11_desktop.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -61,6 +64,123 @@ bool WaitForInput(SDL_Window* window, long timeoutMs) {
     long slice = timeoutMs < 0 ? kSliceMs : std::min(timeoutMs, kSliceMs);
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
     poll(&connection, 1, static_cast<int>(slice));
+    return true;
+}
+
+namespace {
+
+Window XWindowOf(SDL_Window* window) {
+    if (window == nullptr) return 0;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    return info.info.x11.window;
+}
+
+Atom AtomOf(Display* display, const char* name) { return XInternAtom(display, name, False); }
+
+void SetAtoms(Display* display, Window window, const char* property, const std::vector<const char*>& names) {
+    std::vector<Atom> atoms;
+    for (const char* name : names) atoms.push_back(AtomOf(display, name));
+    XChangeProperty(display, window, AtomOf(display, property), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
+}
+
+// The Motif hints every window manager still reads for which buttons and
+// frame parts a window has: flags, functions, decorations, input mode, status.
+enum : unsigned long {
+    kMwmHintsFunctions = 1,
+    kMwmHintsDecorations = 2,
+    kMwmFuncResize = 2,
+    kMwmFuncMove = 4,
+    kMwmFuncMinimize = 8,
+    kMwmFuncMaximize = 16,
+    kMwmFuncClose = 32,
+    kMwmDecorBorder = 2,
+    kMwmDecorResizeH = 4,
+    kMwmDecorTitle = 8,
+    kMwmDecorMenu = 16,
+    kMwmDecorMinimize = 32,
+    kMwmDecorMaximize = 64,
+};
+
+void SetMotifHints(Display* display, Window window, const Frame& frame) {
+    unsigned long functions = kMwmFuncMove;
+    unsigned long decorations = 0;
+    if (frame.caption) decorations |= kMwmDecorBorder | kMwmDecorTitle;
+    if (frame.closeBox) {
+        functions |= kMwmFuncClose;
+        decorations |= kMwmDecorMenu;
+    }
+    if (frame.minimizeBox) {
+        functions |= kMwmFuncMinimize;
+        decorations |= kMwmDecorMinimize;
+    }
+    if (frame.maximizeBox) {
+        functions |= kMwmFuncMaximize;
+        decorations |= kMwmDecorMaximize;
+    }
+    if (frame.resizable) {
+        functions |= kMwmFuncResize;
+        decorations |= kMwmDecorResizeH;
+    }
+    long hints[5] = {static_cast<long>(kMwmHintsFunctions | kMwmHintsDecorations), static_cast<long>(functions),
+                     static_cast<long>(decorations), 0, 0};
+    Atom motif = AtomOf(display, "_MOTIF_WM_HINTS");
+    XChangeProperty(display, window, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(hints), 5);
+}
+
+}  // namespace
+
+bool DescribeWindow(SDL_Window* window, SDL_Window* owner, const Frame& frame) {
+    Display* display = DisplayOf(window);
+    Window x = XWindowOf(window);
+    if (display == nullptr || x == 0) return false;
+    Window ownerX = XWindowOf(owner);
+    if (ownerX != 0) {
+        XSetTransientForHint(display, x, ownerX);
+    } else {
+        XDeleteProperty(display, x, XA_WM_TRANSIENT_FOR);
+    }
+    SetAtoms(display, x, "_NET_WM_WINDOW_TYPE",
+             {ownerX != 0 ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL"});
+    // Read by the window manager when the window is mapped, which follows.
+    std::vector<const char*> states;
+    if (frame.modal) states.push_back("_NET_WM_STATE_MODAL");
+    if (ownerX != 0) states.push_back("_NET_WM_STATE_SKIP_TASKBAR");
+    SetAtoms(display, x, "_NET_WM_STATE", states);
+    SetMotifHints(display, x, frame);
+    return true;
+}
+
+void SetIcons(SDL_Window* window, const std::vector<Icon>& icons) {
+    Display* display = DisplayOf(window);
+    Window x = XWindowOf(window);
+    if (display == nullptr || x == 0) return;
+    // Width, height, then the pixels as 0xAARRGGBB, for each size in turn; a
+    // CARDINAL of format 32 is a long to Xlib.
+    std::vector<long> data;
+    for (const Icon& icon : icons) {
+        if (icon.width <= 0 || icon.height <= 0 || icon.argb.size() != size_t(icon.width) * size_t(icon.height)) {
+            continue;
+        }
+        data.push_back(icon.width);
+        data.push_back(icon.height);
+        for (uint32_t pixel : icon.argb) data.push_back(static_cast<long>(pixel));
+    }
+    if (data.empty()) return;
+    XChangeProperty(display, x, AtomOf(display, "_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(data.data()), static_cast<int>(data.size()));
+}
+
+bool MakeUnmanaged(SDL_Window* window) {
+    Display* display = DisplayOf(window);
+    Window x = XWindowOf(window);
+    if (display == nullptr || x == 0) return false;
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    XChangeWindowAttributes(display, x, CWOverrideRedirect, &attributes);
+    SetAtoms(display, x, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_POPUP_MENU"});
     return true;
 }
 

@@ -25,5 +25,34 @@ unsigned long ErrorsSurvived();
 // False when the window is not an X11 window: the caller waits its own way.
 bool WaitForInput(SDL_Window* window, long timeoutMs);
 
+// What a window's frame offers, from its window styles.
+struct Frame {
+    bool caption = false;  // a title bar
+    bool closeBox = false;
+    bool minimizeBox = false;
+    bool maximizeBox = false;
+    bool resizable = false;
+    bool modal = false;  // its owner takes no input while it is up
+};
+// Describes a top-level window to the window manager; call it before the
+// window is mapped. A window with an owner is a dialog, transient for the
+// owner (kept above it, no taskbar entry of its own), marked modal when it is;
+// the frame offers only the buttons `frame` names. False when the window is
+// not an X11 window.
+bool DescribeWindow(SDL_Window* window, SDL_Window* owner, const Frame& frame);
+
+// A window's pictures in every size it has (0xAARRGGBB, row after row): the
+// window manager picks the size it shows instead of scaling one.
+struct Icon {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> argb;
+};
+void SetIcons(SDL_Window* window, const std::vector<Icon>& icons);
+
+// A popup menu: override-redirect, so the window manager neither frames,
+// moves nor focuses it. Call it before the window is first mapped.
+bool MakeUnmanaged(SDL_Window* window);
+
 }  // namespace x11
 }  // namespace core

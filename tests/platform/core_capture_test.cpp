@@ -133,6 +133,9 @@ struct Ending {
     const char* name;
     void (*act)(const Layout&);
     HWND Layout::*next;  // nullptr: nobody
+    // An open menu holds the desktop's pointer itself, so that a click
+    // anywhere, even outside the program, reaches it and closes it.
+    bool menuHoldsPointer = false;
 };
 
 void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
@@ -154,7 +157,7 @@ const Ending kEndings[] = {
          headless::Key(VK_MENU);
          headless::RunUntilIdle();
      },
-     nullptr},
+     nullptr, true},
 };
 
 TEST_P(CaptureEnds, TheHolderIsToldOnce) {
@@ -168,7 +171,7 @@ TEST_P(CaptureEnds, TheHolderIsToldOnce) {
     EXPECT_EQ(told[0].hwnd, w.holder);
     EXPECT_EQ(reinterpret_cast<HWND>(told[0].lParam), next);
     EXPECT_EQ(GetCapture(), next);
-    EXPECT_EQ(headless::PointerCaptured(), next != nullptr) << "the desktop follows the capture";
+    EXPECT_EQ(headless::PointerCaptured(), next != nullptr || e.menuHoldsPointer) << "the desktop follows the capture";
 
     // Destroyed windows hear of it before they go.
     std::vector<UINT> order = Record().MessagesOf(w.holder, {WM_CAPTURECHANGED, WM_DESTROY});
