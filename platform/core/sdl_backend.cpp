@@ -29,6 +29,7 @@ namespace {
 
 const char* const kChmViewers[] = {"xchm", "kchmviewer", "chmsee"};
 const Uint64 kOwnFocusWindowMs = 300;
+const Uint64 kFocusSettleMs = 150;
 
 struct Shown {
     SDL_Window* window = nullptr;
@@ -148,7 +149,7 @@ public:
         for (size_t i = 0; i < events.size(); ++i) {
             if (!echo[i]) Translate(events[i]);
         }
-        if (focusLeft_) ProgramMayHaveLostFocus();
+        if (focusLeftAt_ != 0) ProgramMayHaveLostFocus();
     }
 
     // SDL's own waiting (SDL_WaitEvent) makes it send a wake-up message to its
@@ -420,7 +421,7 @@ private:
             MenuOwnerGoing(hwnd);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            focusLeft_ = true;
+            if (focusLeftAt_ == 0) focusLeftAt_ = SDL_GetTicks64();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             // Focus events of our own recent requests arrive late and out of
@@ -447,12 +448,19 @@ private:
         focusAskedAt_ = SDL_GetTicks64();
     }
 
-    // A window of ours lost the keyboard focus. When, once the events that came
-    // with it are taken, none of ours has it, the focus went to another program
-    // (or nowhere): an open menu closes, as it would on a click elsewhere.
+    // A window of ours lost the keyboard focus. When a moment later none of
+    // ours has it, the focus went to another program (or nowhere): an open
+    // menu closes, as it would on a click elsewhere. The moment lets the focus
+    // arrive where it went among our own windows, which a busy desktop may
+    // report separately.
     void ProgramMayHaveLostFocus() {
-        focusLeft_ = false;
-        if (SDL_GetKeyboardFocus() == nullptr && MenuActive()) CloseMenus();
+        if (SDL_GetKeyboardFocus() != nullptr) {
+            focusLeftAt_ = 0;
+            return;
+        }
+        if (SDL_GetTicks64() - focusLeftAt_ < kFocusSettleMs) return;
+        focusLeftAt_ = 0;
+        if (MenuActive()) CloseMenus();
     }
 
     std::unordered_map<HWND, Shown> shown_;
@@ -461,7 +469,7 @@ private:
     DWORD buttons_ = 0;
     HWND focusAsked_ = nullptr;
     Uint64 focusAskedAt_ = 0;
-    bool focusLeft_ = false;
+    Uint64 focusLeftAt_ = 0;  // when a window of ours lost the focus; 0: none did
 };
 
 // Without a display SDL quietly falls back to a driver that shows nothing, and

@@ -54,7 +54,10 @@ gone() {  # title
 
 # Waits for a window of ours with this title; sets `dialog` to it.
 dialog_up() {  # title
-  dialog=$(waitwindow "$1") || { alive "the wait for \"$1\""; fail "no \"$1\" window"; }
+  dialog=$(waitwindow "$1") || {
+    alive "the wait for \"$1\""
+    fail "no \"$1\" window (the keyboard focus is on \"$(xdotool getwindowfocus getwindowname 2>&1)\")"
+  }
 }
 
 menu_cycle() {
