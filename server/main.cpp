@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
 
     try {
         std::unique_ptr<times::Store> store =
-            times::openstore(options.database, options.service.threads);
+            times::openstore(options.database, options.service.threads, options.sqlitesync);
         times::Service service(*store, options.service);
         int port = service.bind();
         printf("pixelsifter-times: serving http://%s:%d/ from %s\n", options.service.host.c_str(),

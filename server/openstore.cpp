@@ -4,11 +4,11 @@
 
 namespace times {
 
-std::unique_ptr<Store> openstore(const std::string& url, int connections) {
+std::unique_ptr<Store> openstore(const std::string& url, int connections, bool sqlitesync) {
     if (url.rfind("sqlite:", 0) == 0) {
         std::string path = url.substr(7);
         if (path.empty()) throw StoreError("sqlite: needs a file name, as in sqlite:times.db");
-        return opensqlitestore(path, connections);
+        return opensqlitestore(path, connections, sqlitesync);
     }
     if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) {
         return openpgstore(url, connections);

@@ -6,11 +6,16 @@ namespace times {
 
 const char* const kUsage =
     "Usage: pixelsifter-times [--listen HOST:PORT] [--database URL] [--rate-limit N] [--threads N]\n"
+    "                         [--behind-proxy] [--sqlite-sync full|normal]\n"
     "Serves the World Best Times table of Pixelsifter and takes the game's time uploads.\n"
     "  --listen HOST:PORT  address to serve on (default 127.0.0.1:8080; port 0 picks a free one)\n"
     "  --database URL      sqlite:PATH (default sqlite:times.db) or postgresql://USER@HOST/DATABASE\n"
     "  --rate-limit N      uploads per client address per minute (default 30; 0: no limit)\n"
-    "  --threads N         requests answered at once (default 16)\n";
+    "  --threads N         requests answered at once (default 16)\n"
+    "  --behind-proxy      a reverse proxy on this machine passes the requests on: the rate\n"
+    "                      limit counts the client address it adds to X-Forwarded-For\n"
+    "  --sqlite-sync full  every SQLite commit synced to the disk before the answer (default);\n"
+    "                      normal: commits survive a crash of the server, not of the machine\n";
 
 namespace {
 
@@ -51,8 +56,12 @@ Options parseoptions(const std::vector<std::string>& arguments) {
             options.help = true;
             continue;
         }
+        if (option == "--behind-proxy") {
+            options.service.behindproxy = true;
+            continue;
+        }
         if (option != "--listen" && option != "--database" && option != "--rate-limit" &&
-            option != "--threads") {
+            option != "--threads" && option != "--sqlite-sync") {
             throw std::invalid_argument("unknown option '" + option + "'");
         }
         if (i + 1 == arguments.size()) throw std::invalid_argument(option + " needs a value");
@@ -61,6 +70,11 @@ Options parseoptions(const std::vector<std::string>& arguments) {
             parselisten(value, options.service);
         } else if (option == "--database") {
             options.database = value;
+        } else if (option == "--sqlite-sync") {
+            if (value != "full" && value != "normal") {
+                throw std::invalid_argument("--sqlite-sync is full or normal, not '" + value + "'");
+            }
+            options.sqlitesync = value == "full";
         } else if (option == "--rate-limit") {
             options.service.ratelimit = parsecount(option, value, 1000000);
         } else {

@@ -11,6 +11,7 @@ namespace times {
 struct Options {
     ServiceSettings service;
     std::string database = "sqlite:times.db";
+    bool sqlitesync = true;  // --sqlite-sync full (true) or normal
     bool help = false;
 };
 

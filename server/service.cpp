@@ -65,6 +65,23 @@ std::optional<int> parselimit(const std::string& text) {
     return value;
 }
 
+// Whom an upload counts against. Behind a reverse proxy on this machine every
+// request comes from the loopback address, so the client is the address the
+// proxy appended last to X-Forwarded-For; what a client wrote there itself
+// comes earlier and counts for nothing.
+std::string clientaddress(const httplib::Request& request, bool behindproxy) {
+    const std::string& peer = request.remote_addr;
+    bool loopback = peer == "127.0.0.1" || peer == "::1" || peer == "::ffff:127.0.0.1";
+    size_t headers = request.get_header_value_count("X-Forwarded-For");
+    if (!behindproxy || !loopback || headers == 0) return peer;
+    std::string forwarded = request.get_header_value("X-Forwarded-For", headers - 1);
+    std::string last = forwarded.substr(forwarded.rfind(',') + 1);
+    size_t first = last.find_first_not_of(" \t");
+    size_t end = last.find_last_not_of(" \t");
+    if (first == std::string::npos) return peer;
+    return last.substr(first, end - first + 1);
+}
+
 }  // namespace
 
 struct Service::Parts {
@@ -84,7 +101,8 @@ struct Service::Parts {
 };
 
 void Service::Parts::upload(const httplib::Request& request, httplib::Response& response) {
-    if (!limiter.allow(request.remote_addr, RateLimiter::Clock::now())) {
+    std::string client = clientaddress(request, settings.behindproxy);
+    if (!limiter.allow(client, RateLimiter::Clock::now())) {
         response.set_header("Retry-After", "60");
         answer(response, 429, "Too many uploads",
                "Too many uploads from your address. Please wait a minute and try again.");
@@ -92,7 +110,7 @@ void Service::Parts::upload(const httplib::Request& request, httplib::Response& 
     }
     UploadCheck check = checkupload(querypart(request.target));
     if (!check.upload) {
-        logline(request.remote_addr + " upload refused: " + check.problem);
+        logline(logtext(client) + " upload refused: " + check.problem);
         answer(response, 400, "Upload refused", "The time was not entered. " + check.problem);
         return;
     }
@@ -101,12 +119,12 @@ void Service::Parts::upload(const httplib::Request& request, httplib::Response& 
     try {
         recorded = store.record(upload, std::time(nullptr));
     } catch (const StoreError& error) {
-        logline(request.remote_addr + " upload failed: " + error.what());
+        logline(logtext(client) + " upload failed: " + error.what());
         answer(response, 503, "Upload failed",
                "The time could not be stored just now. Please try again later.");
         return;
     }
-    logline(request.remote_addr + " upload level " + std::to_string(upload.level) + " " +
+    logline(logtext(client) + " upload level " + std::to_string(upload.level) + " " +
             std::to_string(upload.seconds) + " s \"" + logtext(upload.name) + "\": " +
             outcomename(recorded.outcome) + " (best " + std::to_string(recorded.best) + " s)");
     std::string location = "/?level=" + std::to_string(upload.level) +

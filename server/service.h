@@ -14,6 +14,7 @@ struct ServiceSettings {
     int port = 8080;        // 0: any free port
     int ratelimit = 30;     // uploads per client address per minute; 0: none
     int threads = 16;       // workers answering requests
+    bool behindproxy = false;  // clients' addresses from a local proxy's X-Forwarded-For
 };
 
 class Service {

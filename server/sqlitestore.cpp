@@ -80,7 +80,7 @@ void execute(sqlite3* db, const char* sql) {
 // Owns one open database; closed last, after its statements.
 class Connection {
 public:
-    explicit Connection(const std::string& path);
+    Connection(const std::string& path, bool sync);
     ~Connection() { sqlite3_close(db_); }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -90,7 +90,7 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-Connection::Connection(const std::string& path) {
+Connection::Connection(const std::string& path, bool sync) {
     int result = sqlite3_open_v2(path.c_str(), &db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
@@ -106,8 +106,9 @@ Connection::Connection(const std::string& path) {
         }
         mode.done();
         // WAL with FULL syncs at every commit: an acknowledged upload survives
-        // a crash of the machine, not only of the server.
-        execute(db_, "PRAGMA synchronous=FULL");
+        // a crash of the machine, not only of the server. NORMAL writes the
+        // commit to the log and syncs at checkpoints.
+        execute(db_, sync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
     } catch (...) {
         sqlite3_close(db_);
         throw;
@@ -149,7 +150,7 @@ int createschema(sqlite3* db) {
 
 struct Reader {
     explicit Reader(const std::string& path)
-        : connection(path),
+        : connection(path, false),
           top(connection.get(),
               "SELECT name, seconds, set_at FROM times WHERE level = ?1"
               " ORDER BY seconds, set_at, name LIMIT ?2"),
@@ -160,8 +161,8 @@ struct Reader {
 };
 
 struct Writer {
-    explicit Writer(const std::string& path)
-        : connection(path),
+    Writer(const std::string& path, bool sync)
+        : connection(path, sync),
           schema(createschema(connection.get())),
           best(connection.get(), "SELECT seconds FROM times WHERE level = ?1 AND name = ?2"),
           insert(connection.get(),
@@ -191,7 +192,7 @@ struct Writer {
 
 class SqliteStore : public Store {
 public:
-    SqliteStore(const std::string& path, int readers) : writer_(path) {
+    SqliteStore(const std::string& path, int readers, bool sync) : writer_(path, sync) {
         for (int i = 0; i < std::max(readers, 1); i++) {
             readers_.push_back(std::make_unique<Reader>(path));
             idle_.push_back(readers_.back().get());
@@ -336,8 +337,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Store> opensqlitestore(const std::string& path, int readers) {
-    return std::make_unique<SqliteStore>(path, readers);
+std::unique_ptr<Store> opensqlitestore(const std::string& path, int readers, bool sync) {
+    return std::make_unique<SqliteStore>(path, readers, sync);
 }
 
 }  // namespace times

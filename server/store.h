@@ -53,6 +53,9 @@ constexpr int kSchemaVersion = 1;
 // "sqlite:PATH" or "postgresql://..." (also "postgres://..."). `connections`
 // bounds the connections the store holds open for readers and writers. Creates
 // the schema on first use; refuses a database of a newer schema.
-std::unique_ptr<Store> openstore(const std::string& url, int connections);
+// SQLite syncs every commit to the disk, so that an acknowledged upload survives
+// even a power cut; with `sqlitesync` false a commit survives a crash of the
+// server but not of the machine, and costs no wait for the disk.
+std::unique_ptr<Store> openstore(const std::string& url, int connections, bool sqlitesync = true);
 
 }  // namespace times

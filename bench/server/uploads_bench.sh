@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Valid uploads per second with 16 concurrent clients (wrk, 2 threads), against
-# the real server on SQLite and on a PostgreSQL started for the run. Every
+# the real server on SQLite (every commit synced, then --sqlite-sync normal) and
+# on a PostgreSQL started for the run. Every
 # answer must be the 303 of an accepted upload; the rows are counted afterwards.
 # Usage: uploads_bench.sh pixelsifter-times uploadurls [seconds]
 set -euo pipefail
@@ -31,8 +32,8 @@ trap cleanup EXIT
 
 "$urls" 400000 >"$work/urls"
 
-start_server() {  # database URL; sets port
-  "$server" --listen 127.0.0.1:0 --database "$1" --rate-limit 0 --threads 16 \
+start_server() {  # database URL, more options...; sets port
+  "$server" --listen 127.0.0.1:0 --database "$@" --rate-limit 0 --threads 16 \
     >"$work/banner" 2>/dev/null &
   server_pid=$!
   port=""
@@ -50,10 +51,11 @@ stop_server() {
   server_pid=""
 }
 
-run() {  # label database-URL count-command...
+run() {  # label "database-URL [options]" count-command...
   local label=$1 url=$2
   shift 2
-  start_server "$url"
+  # shellcheck disable=SC2086
+  start_server $url
   wrk -t2 -c16 -d"${seconds}s" --latency -s "$lua" "http://127.0.0.1:$port/" -- "$work/urls" 2 \
     >"$work/wrk.txt"
   stop_server
@@ -61,12 +63,15 @@ run() {  # label database-URL count-command...
   rate=$(awk '/Requests\/sec/ {print $2}' "$work/wrk.txt")
   refused=$(awk '/Non-2xx or 3xx/ {print $5}' "$work/wrk.txt")
   rows=$("$@")
-  printf '%-10s %10s uploads/s  (16 clients, %s s; p50 %s, p99 %s; refused %s; %s rows stored)\n' \
+  printf '%-18s %10s uploads/s  (16 clients, %s s; p50 %s, p99 %s; refused %s; %s rows stored)\n' \
     "$label" "$rate" "$seconds" "$(awk '$1 == "50%" {print $2}' "$work/wrk.txt")" \
     "$(awk '$1 == "99%" {print $2}' "$work/wrk.txt")" "${refused:-0}" "$rows"
 }
 
-run SQLite "sqlite:$work/times.db" sqlite3 "$work/times.db" "SELECT count(*) FROM times"
+run "SQLite" "sqlite:$work/times.db" sqlite3 "$work/times.db" "SELECT count(*) FROM times"
+rm -f "$work"/times.db*
+run "SQLite, sync normal" "sqlite:$work/times.db --sqlite-sync normal" \
+  sqlite3 "$work/times.db" "SELECT count(*) FROM times"
 
 if [[ -x "$pgbin/initdb" ]]; then
   mkdir "$work/pg"

@@ -261,6 +261,41 @@ TEST(HttpLimits, UploadsPastTheRateLimitAreRefusedPagesAreNot) {
     std::system(("rm -rf " + directory).c_str());
 }
 
+TEST(HttpLimits, BehindAProxyTheLimitCountsTheAddressTheProxyAdded) {
+    std::string directory = tempdirectory();
+    // Each row: the X-Forwarded-For a request arrives with, and the answer.
+    const std::pair<const char*, int> behindproxy[] = {
+        {"203.0.113.5", 303},
+        {"203.0.113.5", 429},
+        {"198.51.100.7", 303},
+        {"10.9.9.9, 203.0.113.5", 429},  // what the client wrote comes first
+        {"", 303},                         // none: the proxy's own address
+    };
+    const std::pair<const char*, int> direct[] = {
+        {"203.0.113.5", 303},
+        {"198.51.100.7", 429},  // not trusted without --behind-proxy
+    };
+    for (bool trusted : {true, false}) {
+        std::vector<std::string> arguments = {"--database", "sqlite:" + directory + "/times.db",
+                                              "--rate-limit", "1"};
+        if (trusted) arguments.push_back("--behind-proxy");
+        timestest::ServerProcess server(arguments);
+        ASSERT_TRUE(server.started()) << server.banner();
+        httplib::Client client("127.0.0.1", server.port());
+        int i = 0;
+        for (const auto& [forwarded, status] : trusted ? std::vector(std::begin(behindproxy), std::end(behindproxy))
+                                                       : std::vector(std::begin(direct), std::end(direct))) {
+            httplib::Headers headers;
+            if (*forwarded) headers.emplace("X-Forwarded-For", forwarded);
+            std::string path = uploadpath("proxied" + std::to_string(trusted) + std::to_string(i++), 0, 100);
+            auto result = client.Get(path.c_str(), headers);
+            ASSERT_TRUE(result);
+            EXPECT_EQ(result->status, status) << (trusted ? "behind a proxy: " : "direct: ") << forwarded;
+        }
+    }
+    std::system(("rm -rf " + directory).c_str());
+}
+
 TEST(HttpLimits, StartupMistakesAreReportedAndTheServerDoesNotStart) {
     std::string directory = tempdirectory();
     const std::pair<std::vector<std::string>, const char*> cases[] = {
@@ -268,6 +303,8 @@ TEST(HttpLimits, StartupMistakesAreReportedAndTheServerDoesNotStart) {
         {{"--rate-limit", "lots"}, "--rate-limit needs a whole number"},
         {{"--database", "sqlite:/nonexistent-directory/x.db"}, "cannot open the SQLite database"},
         {{"--threads"}, "--threads needs a value"},
+        {{"--sqlite-sync", "sometimes"}, "--sqlite-sync is full or normal"},
+        {{"--listen", "nohost"}, "--listen needs HOST:PORT"},
     };
     for (const auto& [arguments, message] : cases) {
         std::string log = directory + "/log";

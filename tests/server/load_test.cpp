@@ -63,7 +63,8 @@ std::set<Sent> tableholds(int port) {
     return held;
 }
 
-enum class Kind { sqlite, postgresql };
+// SQLite with every commit synced, SQLite syncing only at checkpoints, PostgreSQL.
+enum class Kind { sqlite, sqlitenormal, postgresql };
 
 class Load : public ::testing::TestWithParam<Kind> {
 protected:
@@ -76,7 +77,7 @@ protected:
         char pattern[] = "/tmp/pixelsifter-load-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         directory = pattern;
-        if (GetParam() == Kind::sqlite) {
+        if (GetParam() != Kind::postgresql) {
             database = "sqlite:" + directory + "/times.db";
         } else {
             if (!cluster->available()) GTEST_SKIP() << "no PostgreSQL server: " << cluster->why();
@@ -86,9 +87,9 @@ protected:
     void TearDown() override { std::system(("rm -rf " + directory).c_str()); }
 
     std::unique_ptr<timestest::ServerProcess> start() {
-        auto server = std::make_unique<timestest::ServerProcess>(
-            std::vector<std::string>{"--database", database, "--rate-limit", "0", "--threads", "16"},
-            directory + "/server.log");
+        std::vector<std::string> arguments{"--database", database, "--rate-limit", "0", "--threads", "16"};
+        if (GetParam() == Kind::sqlitenormal) arguments.insert(arguments.end(), {"--sqlite-sync", "normal"});
+        auto server = std::make_unique<timestest::ServerProcess>(arguments, directory + "/server.log");
         EXPECT_TRUE(server->started()) << server->banner();
         return server;
     }
@@ -158,9 +159,16 @@ TEST_P(Load, TermDuringALoadEndsCleanlyAndKeepsWhatWasAcknowledged) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, Load, ::testing::Values(Kind::sqlite, Kind::postgresql),
-                         [](const auto& info) {
-                             return info.param == Kind::sqlite ? "SQLite" : "PostgreSQL";
-                         });
+std::string kindname(const ::testing::TestParamInfo<Kind>& info) {
+    switch (info.param) {
+        case Kind::sqlite: return "SQLite";
+        case Kind::sqlitenormal: return "SQLiteNormalSync";
+        case Kind::postgresql: return "PostgreSQL";
+    }
+    return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, Load, ::testing::Values(Kind::sqlite, Kind::sqlitenormal, Kind::postgresql),
+                         kindname);
 
 }  // namespace
