@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Wins a Beginner game of the real program under Xvfb with the keyboard alone: the
-# first arrow shows the cursor on the top-left cell, Home, Right and Down walk the
-# board, Space clears every empty cell. The win opens the "High Score" dialog,
-# which the keys fill in and close as well, down to a saved "hiscores.dat".
+# Wins a Beginner game of the real program under Xvfb with the keyboard alone. F12
+# opens the best-times table and Return closes it, which gives the keys back to
+# the board; the first arrow shows the cursor on the top-left cell, Home, Right
+# and Down walk the board, Space clears every empty cell. The win opens the "High
+# Score" dialog, which the keys fill in and close as well, down to a saved
+# "hiscores.dat".
 #
 # The solution comes from the test program pixelsifter-e2e (the game plus a board
 # hand-over): with PIXELSIFTER_SOLUTION_FILE set, it writes every repaired board
@@ -77,6 +79,18 @@ for spot in "8 54" "10 54" "8 56"; do
   colour=$(pixel $spot)
   is_black "$colour" && fail "a black pixel at client $spot before any key"
 done
+
+# A dialog takes the keys while it is open and gives them back when it closes:
+# F12 shows the best-times table, Return closes it.
+xdotool key F12
+table=$(waitwindow "High Scores") || fail "no \"High Scores\" table after F12"
+focus "$table"
+xdotool key Return
+for _ in $(seq 50); do
+  xdotool search --name '^High Scores$' >/dev/null 2>&1 || break
+  sleep 0.1
+done
+xdotool search --name '^High Scores$' >/dev/null 2>&1 && fail "the table did not close on Return"
 
 # The first arrow shows the cursor on the top-left cell: a dashed frame, black at
 # its corner one pixel into the cell, white two pixels further along.
