@@ -48,15 +48,20 @@ static void paintunder(int x, int y) {
 }
 
 // One cell at a time, so that Shift paints every cell on the way. A painted mine
-// ends the game, and the cursor with it.
+// ends the game, and the cursor with it. Only the cell it left and the cell it
+// reached are repainted: the old one on its own first, or the two requests would
+// merge into one rectangle over every cell between them.
 static void movecursor(int tox, int toy, bool painting) {
-    repaintcell(cursorx, cursory);
+    const int fromx = cursorx, fromy = cursory;
     while (cursorx != tox || cursory != toy) {
         cursorx += towards(cursorx, tox);
         cursory += towards(cursory, toy);
         if (painting) paintunder(cursorx, cursory);
-        if (!cursorshown) return;
+        if (!cursorshown) break;
     }
+    repaintcell(fromx, fromy);
+    if (!cursorshown) return;
+    UpdateWindow(gamewnd);
     repaintcell(cursorx, cursory);
 }
 

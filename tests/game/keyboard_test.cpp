@@ -358,6 +358,22 @@ INSTANTIATE_TEST_SUITE_P(Cells, CursorLook,
                                            LookCase{"cleared", "c0,2 c1,2", 0},
                                            LookCase{"cleared, white", "c0,2 c1,2", 1}));
 
+// A mark drawn straight onto the board survives every paint that does not cover
+// its cell, so it shows which cells a move repainted.
+TEST_F(Keys, AMoveRepaintsOnlyTheCellItLeftAndTheCellItReached) {
+    const COLORREF MARK = RGB(0, 255, 0);
+    keys("R");
+    HDC dc = GetDC(gamewnd);
+    for (int x = 1; x < 5; x++) SetPixel(dc, x * 19 + 9, 9, MARK);
+    SetPixel(dc, 9, 9, MARK);
+    ReleaseDC(gamewnd, dc);
+    keys("^R");
+    EXPECT_NE(headless::Pixel(gamewnd, 9, 9), MARK) << "the cell it left";
+    for (int x = 1; x < 5; x++) EXPECT_EQ(headless::Pixel(gamewnd, x * 19 + 9, 9), MARK) << "cell " << x << ",0";
+    keys("^L");
+    for (int x = 1; x < 5; x++) EXPECT_EQ(headless::Pixel(gamewnd, x * 19 + 9, 9), MARK) << "cell " << x << ",0";
+}
+
 TEST_F(Keys, TheCursorCoversAGuideLineAndGivesItBack) {
     SendMessageA(mainwnd, WM_COMMAND, CMD_INTERMEDIATE, 0);
     run();
