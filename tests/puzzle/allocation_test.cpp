@@ -28,9 +28,11 @@ TEST(RepairAllocation, NoneDuringTheSearch) {
     struct SizeCase {
         int width, height, percent;
     };
-    // The counter must see an allocation when there is one.
+    // The counter must see an allocation when there is one. Through a volatile
+    // pointer, so that an optimising build cannot leave the allocation out.
     counting = true;
-    delete new int(1);
+    int* volatile probe = new int(1);
+    delete probe;
     counting = false;
     ASSERT_EQ(allocations, 1);
 
