@@ -75,6 +75,11 @@ void RaisedEdge(HDC dc, const RECT& rect) {
     Ring(dc, Deflate(rect, 1), Role::Face, Role::Shadow);
 }
 
+void WindowEdge(HDC dc, const RECT& rect) {
+    Ring(dc, rect, Role::Face, Role::DarkShadow);
+    Ring(dc, Deflate(rect, 1), Role::Highlight, Role::Shadow);
+}
+
 void SunkenEdge(HDC dc, const RECT& rect) {
     Ring(dc, rect, Role::Shadow, Role::Highlight);
     Ring(dc, Deflate(rect, 1), Role::DarkShadow, Role::Face);

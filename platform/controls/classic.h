@@ -37,6 +37,9 @@ void Ring(HDC dc, const RECT& rect, Role topLeft, Role bottomRight);
 // fields, check boxes).
 void RaisedEdge(HDC dc, const RECT& rect);
 void SunkenEdge(HDC dc, const RECT& rect);
+// The raised frame of a window that has no caption from the desktop (a dialog
+// with a modal frame): a face and dark ring around a lit and shadow ring.
+void WindowEdge(HDC dc, const RECT& rect);
 // A push button held down: a dark ring around a shadow ring.
 void PushedEdge(HDC dc, const RECT& rect);
 // Every other pixel of the rectangle's outline, starting at its top-left corner.

@@ -70,6 +70,16 @@ LRESULT DefaultHandling(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         SendCommand(hwnd, IDCANCEL);
         return 0;
 
+    case WM_ERASEBKGND: {
+        // A modal frame without a caption gets no frame from the desktop: the
+        // dialog draws the raised edge itself, along its own border.
+        LRESULT erased = DefWindowProcA(hwnd, message, wParam, lParam);
+        DWORD style = controls::StyleOf(hwnd);
+        if ((style & WS_CHILD) == 0 && (style & DS_MODALFRAME) != 0 && (style & WS_CAPTION) != WS_CAPTION)
+            classic::WindowEdge((HDC)wParam, classic::ClientRect(hwnd));
+        return erased;
+    }
+
     case WM_SETFONT:
         state->font = (HFONT)wParam;
         return 0;

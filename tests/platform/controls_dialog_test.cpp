@@ -70,6 +70,44 @@ TEST_F(Dialogs, EightPointTemplateOfTwoHundredByEightyUnitsIsThreeHundredByOneHu
     EXPECT_EQ(GetParent(dialog), nullptr);
 }
 
+// A modal frame without a caption has no frame from the desktop: the dialog
+// shows the raised two-pixel edge along its border, over its face. One with a
+// caption is framed by the desktop and shows its face to the edge.
+TEST_F(Dialogs, ACaptionlessModalFrameShowsTheRaisedEdge) {
+    HWND dialog = Modeless(kProgressDialog, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    Settle();
+    struct Spot {
+        int x, y;  // negative: from the right or bottom
+        COLORREF colour;
+    };
+    const Spot spots[] = {
+        {0, 0, kFace},       {150, 0, kFace},      {0, 65, kFace},       // outer ring, top and left
+        {-1, 0, kBlack},     {-1, 65, kBlack},     {150, -1, kBlack},    // outer ring, right and bottom
+        {1, 1, kWhite},      {150, 1, kWhite},     {1, 65, kWhite},      // inner ring, top and left
+        {-2, 1, kShadow},    {-2, 65, kShadow},    {150, -2, kShadow},   // inner ring, right and bottom
+        {2, 2, kFace},       {-3, -3, kFace},                            // the face inside
+    };
+    for (const Spot& s : spots) {
+        int x = s.x < 0 ? 300 + s.x : s.x;
+        int y = s.y < 0 ? 130 + s.y : s.y;
+        EXPECT_EQ(headless::Pixel(dialog, x, y), s.colour) << "at " << x << ", " << y;
+    }
+
+    HWND captioned = Modeless(kOkCancelDialog, owner);
+    ASSERT_NE(captioned, nullptr);
+    ShowWindow(captioned, SW_SHOW);
+    Settle();
+    RECT client;
+    GetClientRect(captioned, &client);
+    EXPECT_EQ(headless::Pixel(captioned, 0, 0), kFace);
+    EXPECT_EQ(headless::Pixel(captioned, 1, 1), kFace);
+    EXPECT_EQ(headless::Pixel(captioned, client.right - 1, client.bottom - 1), kFace);
+    DestroyWindow(captioned);
+    DestroyWindow(dialog);
+}
+
 // Control rectangles: x and widths scale by the average character width over 4,
 // y and heights by the character height over 8, each rounded.
 struct Placement {
