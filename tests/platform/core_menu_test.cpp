@@ -241,6 +241,44 @@ TEST_F(Menus, ClickingTheOpenItemAgainOrElsewhereCloses) {
     EXPECT_EQ(Record().Only(WM_LBUTTONDOWN).size(), 1u);
 }
 
+// Escape from the popup leaves the bar highlighted. A click on the window then
+// ends menu mode and is spent: a click meant to leave the menu must not act on
+// what lies under it (on the game's board it would clear a cell). The keys
+// after it go to the window again.
+TEST_F(Menus, AClickOnTheWindowEndsMenuModeAndIsSpent) {
+    headless::Key('F', FALT);
+    headless::RunUntilIdle();
+    ASSERT_NE(Popup(), nullptr);
+    headless::Key(VK_ESCAPE);
+    headless::RunUntilIdle();
+    EXPECT_EQ(Popup(), nullptr);
+    EXPECT_TRUE(headless::PointerCaptured()) << "menu mode hears the pointer wherever it is";
+    Record().Clear();
+    headless::Click(window, 150, 150);
+    headless::RunUntilIdle();
+    EXPECT_TRUE(Record().Only(WM_LBUTTONDOWN).empty());
+    EXPECT_FALSE(headless::PointerCaptured());
+    headless::Key(VK_DOWN);
+    headless::RunUntilIdle();
+    EXPECT_EQ(Popup(), nullptr) << "Down would open the popup in menu mode";
+    EXPECT_EQ(Record().Only(WM_KEYDOWN).size(), 1u);
+}
+
+// A click outside the popup on another window of ours closes the menu too.
+TEST_F(Menus, AClickOnAnotherWindowOfOursClosesThePopup) {
+    HWND other = MakeTop(500, 100, 100, 100, nullptr, "other");
+    SetActiveWindow(window);
+    headless::Key('F', FALT);
+    headless::RunUntilIdle();
+    ASSERT_NE(Popup(), nullptr);
+    Record().Clear();
+    headless::Click(other, 10, 10);
+    headless::RunUntilIdle();
+    EXPECT_EQ(Popup(), nullptr);
+    EXPECT_TRUE(Record().Only(WM_LBUTTONDOWN).empty());
+    EXPECT_FALSE(headless::PointerCaptured());
+}
+
 TEST_F(Menus, MovingAlongTheBarWithAPopupOpenSwitchesPopups) {
     ClickBar(5, 5);
     headless::RunUntilIdle();
