@@ -81,11 +81,16 @@ void ActivatedByDesktop(HWND top) {
     if (w == nullptr || w->destroying || top == active) return;
     if (IsMenuPopup(*w)) return;  // popups never take activation
     if (!w->Enabled()) {
-        // The owner of a modal window: the modal window comes forward instead.
+        // The owner of a modal window: the modal window comes forward instead,
+        // with the desktop's focus, also when it is already the active one.
         for (HWND other : TopLevels()) {
             Window* o = Find(other);
             if (o != nullptr && o->owner == top && o->Visible() && o->Enabled()) {
-                Activate(other);
+                if (other != active) {
+                    Activate(other);
+                } else if (Backend* backend = CurrentBackend()) {
+                    backend->TopLevelActivated(*o);
+                }
                 return;
             }
         }

@@ -81,6 +81,26 @@ xdotool mousemove --window "$window" 2 $(( $(xdotool getwindowgeometry "$window"
 sleep 0.3
 keys_reach_the_game "after a click on the main window"
 
+# With a dialog up, a click on the main window brings the dialog the focus,
+# even when another program had it.
+xdotool key alt+h v
+version=$(waitwindow "Version Information") || fail "no version dialog"
+sleep 0.3
+xdotool windowfocus --sync "$other"
+xdotool mousemove --window "$window" 2 $(( $(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p') - 3 )) click 1
+for _ in $(seq 30); do
+  (( $(xdotool getwindowfocus 2>/dev/null || echo 0) == version )) && break
+  sleep 0.1
+done
+(( $(xdotool getwindowfocus 2>/dev/null || echo 0) == version )) ||
+  fail "a click on the main window left the focus on \"$(xdotool getwindowfocus getwindowname 2>&1)\", not on its dialog"
+xdotool key Escape
+for _ in $(seq 30); do
+  xdotool search --name '^Version Information$' >/dev/null 2>&1 || break
+  sleep 0.1
+done
+xdotool search --name '^Version Information$' >/dev/null 2>&1 && fail "Escape did not close the dialog"
+
 stop "$helper_pid"
 helper_pid=""
 end_program
