@@ -1,6 +1,7 @@
 // The window layer's hot paths: an empty PeekMessageA (the repair asks once
 // per step, ten thousand times per board), painting a 15 x 12 board of raised
-// cells as the game does, and presenting a 300 x 130 dialog.
+// cells as the game does, presenting a 300 x 130 dialog, and measuring and
+// drawing a line of dialog text.
 //
 // The desktop backend runs on SDL's dummy video driver unless SDL_VIDEODRIVER
 // says otherwise (run with SDL_VIDEODRIVER=x11 under X to measure a display).
@@ -136,6 +137,38 @@ void BM_PresentDialog300x130(benchmark::State& state) {
     platform::Shutdown();
 }
 BENCHMARK(BM_PresentDialog300x130);
+
+// Text is laid out glyph by glyph (no kerning): measuring a dialog line, and
+// drawing lines that are new each time (no cached picture of the line).
+void BM_MeasureDialogLine(benchmark::State& state) {
+    headless::Start(nullptr);
+    HWND window = MakeBoard(300, 130);
+    HDC dc = GetDC(window);
+    SIZE size{};
+    for (auto _ : state) {
+        GetTextExtentPoint32A(dc, "A Brackwater Games puzzle", 25, &size);
+        benchmark::DoNotOptimize(size);
+    }
+    ReleaseDC(window, dc);
+    headless::Stop();
+}
+BENCHMARK(BM_MeasureDialogLine);
+
+void BM_DrawNewDialogLine(benchmark::State& state) {
+    headless::Start(nullptr);
+    HWND window = MakeBoard(300, 130);
+    HDC dc = GetDC(window);
+    char line[40];
+    unsigned n = 0;
+    for (auto _ : state) {
+        ++n;
+        std::snprintf(line, sizeof line, "Grid completed in %u:%.2u seconds", n, n % 100);
+        TextOutA(dc, 4, 4, line, int(std::strlen(line)));
+    }
+    ReleaseDC(window, dc);
+    headless::Stop();
+}
+BENCHMARK(BM_DrawNewDialogLine);
 
 }  // namespace
 
