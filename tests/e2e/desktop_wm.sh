@@ -4,7 +4,7 @@
 # size; it carries its icon in 16 x 16 and 32 x 32; dialogs are modal dialogs,
 # transient for the main window, and stay above it when it is clicked; menu
 # popups are unmanaged and close when another program takes the focus, when
-# the main window moves and when a click lands outside them.
+# the main window moves or is minimised and when a click lands outside them.
 # Usage: desktop_wm.sh path/to/pixelsifter
 set -euo pipefail
 
@@ -139,5 +139,10 @@ menu_open
 xdotool mousemove 900 700 click 1   # the empty desktop
 menu_closes "a click landed on the desktop"
 
+menu_open
+xdotool windowminimize --sync "$window"
+menu_closes "the main window was minimised"
+activate "$window"
+
 end_program
-echo "PASS: fixed size and both icons; dialogs transient, modal and on top; menus unmanaged and closed on focus loss, move and an outside click"
+echo "PASS: fixed size and both icons; dialogs transient, modal and on top; menus unmanaged and closed on focus loss, move, minimise and an outside click"
