@@ -18,8 +18,12 @@ struct Stalled : std::runtime_error {
 };
 
 struct Options {
-    int screenWidth = 1280;
+    int screenWidth = 1280;   // program pixels
     int screenHeight = 1024;
+    // Device pixels per program pixel, as on a high-density screen: windows,
+    // positions and input stay in program pixels; only the pixels read back
+    // (Picture, SavePNG) and DevicePress and friends see the scale.
+    int scale = 1;
 };
 
 // Resets the whole layer (windows, classes, queue, timers, focus, clock at 0,
@@ -43,6 +47,11 @@ void MouseUp(HWND hwnd, int x, int y, int button = 0, DWORD keys = 0);
 void Click(HWND hwnd, int x, int y, int button = 0, DWORD keys = 0);
 // Keys go to the focused window of the active top-level window. mods: FSHIFT,
 // FCONTROL, FALT.
+// The same, at a device pixel of a top-level window's surface (frame included),
+// as the desktop reports a pointer on a scaled screen.
+void DeviceMouseMove(HWND topLevel, int x, int y, DWORD keys = 0);
+void DeviceMouseDown(HWND topLevel, int x, int y, int button = 0, DWORD keys = 0);
+void DeviceMouseUp(HWND topLevel, int x, int y, int button = 0, DWORD keys = 0);
 void KeyDown(WORD vk, BYTE mods = 0);
 void KeyUp(WORD vk, BYTE mods = 0);
 void Key(WORD vk, BYTE mods = 0);   // press and release
@@ -60,7 +69,20 @@ void OnIdle(std::function<void()> step);
 void ClearIdleSteps();
 
 // Reading back.
-COLORREF Pixel(HWND hwnd, int x, int y);         // what the screen shows at a client position
+COLORREF Pixel(HWND hwnd, int x, int y);         // what the screen shows at a client position (its first device pixel)
+// The whole surface of a top-level window (frame included) in device pixels,
+// 0x00RRGGBB row after row.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+Picture DevicePicture(HWND topLevel);
+// Where text has been drawn on a top-level window's surface since the backend
+// started (or since ClearTextBoxes): one box per line, in program pixels of the
+// surface (frame included), as the 1x text takes it.
+std::vector<RECT> TextBoxes(HWND topLevel);
+void ClearTextBoxes();
 bool SavePNG(HWND hwnd, const std::string& path);  // a top-level window (frame included) or a child's client area
 std::vector<HWND> TopLevelWindows();             // in creation order, visible or not
 HWND FindWindowByTitle(const std::string& title);  // the first top-level window with this title

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gdi/surface.h"
 #include "platform/platform.h"
 
 namespace core {
@@ -24,11 +25,13 @@ struct WindowClass {
 
 // The pixels of a top-level window: the frame (menu bar) at the top, then the
 // client area. Shared with device contexts, so a context made before a resize
-// still points at live memory until it is released.
+// still points at live memory until it is released. Width and height count
+// device pixels: scale x scale of them show one program pixel.
 struct Pixels {
     std::vector<uint32_t> data;
     int width = 0;
     int height = 0;
+    int scale = 1;
 };
 
 struct Window {
@@ -67,6 +70,25 @@ struct Window {
     int ClientWidth() const { return Width(); }
     int ClientHeight() const { return Height() - frameTop > 0 ? Height() - frameTop : 0; }
 };
+
+// ---------------------------------------------------------------------------
+// Device scale (device_scale.cpp)
+// ---------------------------------------------------------------------------
+// How many device pixels one program pixel takes across (and down). Chosen once
+// when a backend starts; everything above the layer works in program pixels.
+int DeviceScale();
+void SetDeviceScale(int scale);
+// The scale a desktop asks for: GDK_SCALE when it is a whole number from 1 up,
+// else the X resource Xft.dpi rounded to a multiple of 96, else 1. Either may
+// be null (not set).
+int ScaleFromDesktop(const char* gdkScale, const char* xftDpi);
+int ScaleFromGdk(const char* gdkScale);  // 0 when GDK_SCALE is unset or no whole number from 1 up
+// A device coordinate as a program coordinate, rounding down (also below 0).
+inline int FromDevice(int device) {
+    const int s = DeviceScale();
+    return device >= 0 ? device / s : -((-device + s - 1) / s);
+}
+inline int ToDevice(int program) { return program * DeviceScale(); }
 
 // ---------------------------------------------------------------------------
 // Window registry (registry.cpp)
@@ -185,6 +207,7 @@ void ClearUpdate(Window* w);
 void ClearUpdateTree(Window* w);  // a hidden window and its children have nothing to paint
 bool NextPaint(MSG* msg, HWND filter);
 void ResizeSurface(Window* top);
+gdi::Surface SurfaceOf(Window* top);  // a top-level window's pixels, as the drawing code takes them
 void MarkDirty(Window* top, RECT surfaceRect);
 void MarkFrameDirty(Window* top);
 bool AnythingToPresent();

@@ -97,6 +97,22 @@ void QueueMouse(core::RawInput::Kind kind, HWND hwnd, int x, int y, int button, 
     core::QueueInput(std::move(in));
 }
 
+void QueueDeviceMouse(core::RawInput::Kind kind, HWND top, int x, int y, int button, DWORD keys) {
+    core::RawInput in{kind};
+    in.top = top;
+    in.at = POINT{core::FromDevice(x), core::FromDevice(y)};
+    in.button = button;
+    in.keys = keys;
+    core::QueueInput(std::move(in));
+}
+
+std::vector<std::pair<uintptr_t, RECT>>& TextBoxLog() {
+    static std::vector<std::pair<uintptr_t, RECT>> log;
+    return log;
+}
+
+void NoteTextBox(uintptr_t owner, RECT box) { TextBoxLog().emplace_back(owner, box); }
+
 void QueueKey(core::RawInput::Kind kind, WORD vk, BYTE mods) {
     core::RawInput in{kind};
     in.vk = vk;
@@ -112,6 +128,9 @@ HINSTANCE Start(const ResourceTable* resources, Options options) {
     core::SetBackend(nullptr);
     core::ResetAll(false);
     Instance() = std::make_unique<HeadlessBackend>(options);
+    core::SetDeviceScale(options.scale);
+    TextBoxLog().clear();
+    gdi::SetTextObserver(NoteTextBox);
     core::SetBackend(Instance().get());
     SetTicks(0);
     return platform::InstanceOf(resources);
@@ -121,6 +140,9 @@ void Stop() {
     core::SetBackend(nullptr);
     core::ResetAll(false);
     Instance().reset();
+    gdi::SetTextObserver(nullptr);
+    TextBoxLog().clear();
+    core::SetDeviceScale(1);
 }
 
 void MouseMove(HWND hwnd, int x, int y, DWORD keys) { QueueMouse(core::RawInput::MouseMove, hwnd, x, y, 0, keys); }
@@ -136,6 +158,18 @@ void MouseUp(HWND hwnd, int x, int y, int button, DWORD keys) {
 void Click(HWND hwnd, int x, int y, int button, DWORD keys) {
     MouseDown(hwnd, x, y, button, keys);
     MouseUp(hwnd, x, y, button, keys);
+}
+
+void DeviceMouseMove(HWND topLevel, int x, int y, DWORD keys) {
+    QueueDeviceMouse(core::RawInput::MouseMove, topLevel, x, y, 0, keys);
+}
+
+void DeviceMouseDown(HWND topLevel, int x, int y, int button, DWORD keys) {
+    QueueDeviceMouse(core::RawInput::MouseDown, topLevel, x, y, button, keys);
+}
+
+void DeviceMouseUp(HWND topLevel, int x, int y, int button, DWORD keys) {
+    QueueDeviceMouse(core::RawInput::MouseUp, topLevel, x, y, button, keys);
 }
 
 void KeyDown(WORD vk, BYTE mods) { QueueKey(core::RawInput::KeyDown, vk, mods); }
@@ -198,6 +232,8 @@ COLORREF Pixel(HWND hwnd, int x, int y) {
     int sx = screen.x - top->rect.left;
     int sy = screen.y - top->rect.top;
     const core::Pixels& p = *top->pixels;
+    sx *= p.scale;
+    sy *= p.scale;
     if (sx < 0 || sy < 0 || sx >= p.width || sy >= p.height) return RGB(0, 0, 0);
     return gdi::FromPixel(p.data[static_cast<size_t>(sy) * p.width + sx]);
 }
@@ -208,7 +244,9 @@ bool SavePNG(HWND hwnd, const std::string& path) {
     core::PresentChanges();
     core::Window* top = core::TopLevelOf(w);
     if (top == nullptr || !top->pixels) return false;
-    RECT area = w->IsChild() ? core::SurfaceClipOf(w) : RECT{0, 0, top->pixels->width, top->pixels->height};
+    const int scale = top->pixels->scale;
+    RECT area = w->IsChild() ? core::SurfaceClipOf(w) : RECT{0, 0, top->Width(), top->Height()};
+    area = RECT{area.left * scale, area.top * scale, area.right * scale, area.bottom * scale};
     int width = area.right - area.left;
     int height = area.bottom - area.top;
     if (width <= 0 || height <= 0) return false;
@@ -221,6 +259,28 @@ bool SavePNG(HWND hwnd, const std::string& path) {
     SDL_FreeSurface(surface);
     return saved;
 }
+
+Picture DevicePicture(HWND topLevel) {
+    Picture picture;
+    core::Window* w = core::Find(topLevel);
+    if (w == nullptr || w->IsChild()) return picture;
+    core::PresentChanges();
+    if (!w->pixels) return picture;
+    picture.width = w->pixels->width;
+    picture.height = w->pixels->height;
+    picture.pixels = w->pixels->data;
+    return picture;
+}
+
+std::vector<RECT> TextBoxes(HWND topLevel) {
+    std::vector<RECT> boxes;
+    for (const auto& entry : TextBoxLog()) {
+        if (entry.first == reinterpret_cast<uintptr_t>(topLevel)) boxes.push_back(entry.second);
+    }
+    return boxes;
+}
+
+void ClearTextBoxes() { TextBoxLog().clear(); }
 
 std::vector<HWND> TopLevelWindows() {
     std::vector<HWND> all = core::TopLevels();

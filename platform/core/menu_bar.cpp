@@ -64,7 +64,7 @@ std::vector<RECT> BarItemRects(const Menu& menu, int width) {
 HDC SurfaceDC(Window* top, RECT clip) {
     // One such context at a time: the drawing code keeps a pointer to this.
     static gdi::Surface surface;
-    surface = gdi::Surface{top->pixels->data.data(), top->pixels->width, top->pixels->height, top->pixels->width};
+    surface = SurfaceOf(top);
     return gdi::CreateSurfaceDC(&surface, POINT{0, 0}, clip);
 }
 

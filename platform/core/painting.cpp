@@ -57,7 +57,9 @@ RECT VisibleClientOnSurface(const Window* w) {
         POINT o = ClientOriginOnSurface(a);
         clip = Intersect(clip, RECT{o.x, o.y, o.x + a->ClientWidth(), o.y + a->ClientHeight()});
     }
-    if (a != nullptr && a->pixels) clip = Intersect(clip, RECT{0, 0, a->pixels->width, a->pixels->height});
+    if (a != nullptr && a->pixels) {
+        clip = Intersect(clip, RECT{0, 0, a->pixels->width / a->pixels->scale, a->pixels->height / a->pixels->scale});
+    }
     return clip;
 }
 
@@ -66,8 +68,7 @@ HDC MakeWindowDC(Window* w, RECT clipOnSurface) {
     if (top == nullptr || !top->pixels) return nullptr;
     auto record = std::make_unique<WindowDC>();
     record->pixels = top->pixels;
-    record->surface = gdi::Surface{record->pixels->data.data(), record->pixels->width, record->pixels->height,
-                                   record->pixels->width};
+    record->surface = SurfaceOf(top);
     HDC dc = gdi::CreateSurfaceDC(&record->surface, ClientOriginOnSurface(w), clipOnSurface);
     if (dc == nullptr) return nullptr;
     WindowDCs()[dc] = std::move(record);
@@ -162,14 +163,20 @@ bool NextPaint(MSG* msg, HWND filter) {
 
 int PendingPaints() { return pendingPaints; }
 
+gdi::Surface SurfaceOf(Window* top) {
+    Pixels& p = *top->pixels;
+    return gdi::Surface{p.data.data(), p.width, p.height, p.width, p.scale, reinterpret_cast<uintptr_t>(top->handle)};
+}
+
 void ResizeSurface(Window* top) {
     auto pixels = std::make_shared<Pixels>();
-    pixels->width = std::max(top->Width(), 0);
-    pixels->height = std::max(top->Height(), 0);
+    pixels->scale = DeviceScale();
+    pixels->width = std::max(top->Width(), 0) * pixels->scale;
+    pixels->height = std::max(top->Height(), 0) * pixels->scale;
     pixels->data.assign(static_cast<size_t>(pixels->width) * pixels->height, 0);
     // Keep what was shown where the old and new surfaces overlap, so a window
     // without a background brush still shows it.
-    if (top->pixels) {
+    if (top->pixels && top->pixels->scale == pixels->scale) {
         const Pixels& old = *top->pixels;
         int w = std::min(old.width, pixels->width);
         int h = std::min(old.height, pixels->height);
@@ -179,7 +186,7 @@ void ResizeSurface(Window* top) {
         }
     }
     top->pixels = std::move(pixels);
-    top->dirty = RECT{0, 0, top->pixels->width, top->pixels->height};
+    top->dirty = RECT{0, 0, std::max(top->Width(), 0), std::max(top->Height(), 0)};
     top->frameDirty = true;
     presentPending = true;
 }

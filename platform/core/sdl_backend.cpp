@@ -6,6 +6,7 @@
 // once a millisecond, so a loop that peeks at the queue thousands of times pays
 // almost nothing for it.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -21,6 +22,7 @@
 #include "platform/core/menus.h"
 #include "platform/core/processes.h"
 #include "platform/core/sdl_input.h"
+#include "platform/core/desktop_scale.h"
 #include "platform/core/x11_desktop.h"
 #include "platform/internal.h"
 
@@ -49,8 +51,8 @@ public:
         if (IsMenuPopup(w)) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
         if ((w.style & WS_THICKFRAME) != 0) flags |= SDL_WINDOW_RESIZABLE;
         Shown s;
-        s.window = SDL_CreateWindow(w.title.c_str(), w.rect.left, w.rect.top, std::max(w.Width(), 1),
-                                    std::max(w.Height(), 1), flags);
+        SDL_Rect place = DevicePlace(w);
+        s.window = SDL_CreateWindow(w.title.c_str(), place.x, place.y, place.w, place.h, flags);
         if (s.window == nullptr) {
             std::fprintf(stderr, "window layer: cannot create a window: %s\n", SDL_GetError());
             return;
@@ -89,10 +91,11 @@ public:
         int x, y, width, height;
         SDL_GetWindowPosition(window, &x, &y);
         SDL_GetWindowSize(window, &width, &height);
-        if (x != w.rect.left || y != w.rect.top) SDL_SetWindowPosition(window, w.rect.left, w.rect.top);
-        if (width != w.Width() || height != w.Height()) {
-            SDL_SetWindowSize(window, std::max(w.Width(), 1), std::max(w.Height(), 1));
-        }
+        SDL_Rect place = DevicePlace(w);
+        // A desktop may put a window at a device pixel between two program
+        // pixels; that is the same program position, so it stays.
+        if (FromDevice(x) != w.rect.left || FromDevice(y) != w.rect.top) SDL_SetWindowPosition(window, place.x, place.y);
+        if (width != place.w || height != place.h) SDL_SetWindowSize(window, place.w, place.h);
     }
 
     void TopLevelTitled(Window& w) override {
@@ -117,6 +120,7 @@ public:
         SDL_Surface* target = SDL_GetWindowSurface(s.window);
         if (target == nullptr) return;
         Pixels& p = *w.pixels;
+        dirty = RECT{dirty.left * p.scale, dirty.top * p.scale, dirty.right * p.scale, dirty.bottom * p.scale};
         RECT r{std::max<LONG>(dirty.left, 0), std::max<LONG>(dirty.top, 0),
                std::min<LONG>(dirty.right, std::min(p.width, target->w)),
                std::min<LONG>(dirty.bottom, std::min(p.height, target->h))};
@@ -157,6 +161,7 @@ public:
     // that window the message fails with an X error. On X11 the layer waits on
     // the connection itself, which sends nothing.
     void Wait(long timeoutMs) override {
+        EndIfStartupProbe();
         if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
         SDL_Window* any = shown_.empty() ? nullptr : shown_.begin()->second.window;
         if (x11::WaitForInput(any, timeoutMs)) return;
@@ -170,7 +175,8 @@ public:
     RECT Screen() override {
         SDL_Rect bounds;
         if (SDL_GetDisplayBounds(0, &bounds) != 0) return RECT{0, 0, 1024, 768};
-        return RECT{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+        return RECT{FromDevice(bounds.x), FromDevice(bounds.y), FromDevice(bounds.x + bounds.w),
+                    FromDevice(bounds.y + bounds.h)};
     }
 
     bool OpenURL(const std::string& url) override {
@@ -188,6 +194,14 @@ public:
     }
 
 private:
+    // For bench/startup: with PIXELSIFTER_STARTUP_PROBE set the process ends the
+    // first time its message loop has nothing left to do, which is when start-up
+    // is over and its first frame presented.
+    static void EndIfStartupProbe() {
+        static const bool probe = SDL_getenv("PIXELSIFTER_STARTUP_PROBE") != nullptr;
+        if (probe) _exit(0);
+    }
+
     static void Forget(Shown& s) {
         if (s.pixels != nullptr) SDL_FreeSurface(s.pixels);
         if (s.window != nullptr) SDL_DestroyWindow(s.window);
@@ -196,6 +210,12 @@ private:
 
     // Our pixels are 0x00RRGGBB: a window surface of 32-bit pixels with the
     // same colour masks takes them row by row, without conversion.
+    // Where a window stands on the screen and how large it is, in device pixels.
+    static SDL_Rect DevicePlace(const Window& w) {
+        return SDL_Rect{ToDevice(w.rect.left), ToDevice(w.rect.top), ToDevice(std::max(w.Width(), 1)),
+                        ToDevice(std::max(w.Height(), 1))};
+    }
+
     static bool SameLayout(const SDL_PixelFormat* f) {
         return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF;
     }
@@ -231,6 +251,7 @@ private:
         for (HICON handle : {w.cls->iconSm, w.cls->icon}) {
             x11::Icon icon;
             if (handle != nullptr && platform::IconPixels(handle, icon.argb, icon.width, icon.height)) {
+                ReplicateIcon(icon.argb, icon.width, icon.height);
                 icons.push_back(std::move(icon));
             }
         }
@@ -273,6 +294,19 @@ private:
             if (w != nullptr && w->owner == nullptr && (w->style & WS_POPUP) == 0 && WindowOf(*w) != nullptr) return w;
         }
         return nullptr;
+    }
+
+    // The icon is pixel art: at a larger scale each pixel becomes a square.
+    static void ReplicateIcon(std::vector<uint32_t>& argb, int& width, int& height) {
+        const int s = DeviceScale();
+        if (s == 1) return;
+        std::vector<uint32_t> larger(argb.size() * s * s);
+        for (int y = 0; y < height * s; ++y) {
+            for (int x = 0; x < width * s; ++x) larger[size_t(y) * width * s + x] = argb[size_t(y / s) * width + x / s];
+        }
+        argb.swap(larger);
+        width *= s;
+        height *= s;
     }
 
     static std::string ChmViewer() {
@@ -325,7 +359,7 @@ private:
         case SDL_MOUSEMOTION: {
             RawInput in(RawInput::MouseMove);
             in.top = HandleOf(e.motion.windowID);
-            in.at = POINT{e.motion.x, e.motion.y};
+            in.at = POINT{FromDevice(e.motion.x), FromDevice(e.motion.y)};
             in.keys = MouseKeys();
             if (in.top == nullptr) break;
             // Moves not yet taken merge into the latest, as they always have.
@@ -347,7 +381,7 @@ private:
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
             RawInput in(down ? RawInput::MouseDown : RawInput::MouseUp);
             in.top = HandleOf(e.button.windowID);
-            in.at = POINT{e.button.x, e.button.y};
+            in.at = POINT{FromDevice(e.button.x), FromDevice(e.button.y)};
             in.button = button;
             in.keys = MouseKeys();  // the buttons held before this one changed
             DWORD bit = button == 1 ? MK_RBUTTON : button == 2 ? MK_MBUTTON : MK_LBUTTON;
@@ -409,11 +443,13 @@ private:
             MarkDirty(w, RECT{0, 0, w->Width(), w->Height()});
             break;
         case SDL_WINDOWEVENT_MOVED:
-            MovedByDesktop(w, e.data1, e.data2);
+            MovedByDesktop(w, FromDevice(e.data1), FromDevice(e.data2));
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            if ((w->style & WS_THICKFRAME) != 0 && (e.data1 != w->Width() || e.data2 != w->Height())) {
-                SetWindowRect(w, RECT{w->rect.left, w->rect.top, w->rect.left + e.data1, w->rect.top + e.data2},
+            if ((w->style & WS_THICKFRAME) != 0 &&
+                (FromDevice(e.data1) != w->Width() || FromDevice(e.data2) != w->Height())) {
+                SetWindowRect(w, RECT{w->rect.left, w->rect.top, w->rect.left + FromDevice(e.data1),
+                                      w->rect.top + FromDevice(e.data2)},
                               true);
             }
             break;
@@ -512,6 +548,7 @@ HINSTANCE StartDesktop(const ResourceTable* resources) {
     }
     core::SetBackend(nullptr);
     core::ResetAll(false);
+    core::SetDeviceScale(core::DesktopScale());
     delete core::desktop;
     core::desktop = new core::SdlBackend();
     core::SetBackend(core::desktop);

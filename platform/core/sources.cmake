@@ -9,6 +9,7 @@ list(APPEND PLATFORM_CORE_SOURCES
   core/input.cpp
   core/capture.cpp
   core/default_proc.cpp
+  core/device_scale.cpp
   core/timers.cpp
   core/painting.cpp
   core/menus.cpp
@@ -19,6 +20,7 @@ list(APPEND PLATFORM_CORE_SOURCES
   core/shell.cpp
   core/headless.cpp
   core/processes.cpp
+  core/desktop_scale.cpp
   core/sdl_backend.cpp
   core/sdl_input.cpp
   core/x11_desktop.cpp

@@ -49,6 +49,10 @@ Source SourceOf(const gdi::Canvas& src, const gdi::Canvas& dest) {
     return source;
 }
 
+// Both sides are walked in program pixels, so a copy at any scale is the 1x copy
+// enlarged. Between surfaces of the same scale every device pixel of a program
+// pixel comes along (text drawn at the larger size stays sharp); from a 1x
+// bitmap each pixel is replicated, and to one each program pixel gives its first.
 void Copy(const gdi::Canvas& dest, Span dx, Span dy, const gdi::Canvas& src, Span sx, Span sy) {
     const int64_t left = std::max<int64_t>(dx.start + dest.origin.x, dest.clip.left);
     const int64_t right = std::min<int64_t>(dx.start + dx.length + dest.origin.x, dest.clip.right);
@@ -62,23 +66,50 @@ void Copy(const gdi::Canvas& dest, Span dx, Span dy, const gdi::Canvas& src, Spa
     sy.start += src.origin.y;
     const Source source = SourceOf(src, dest);
     const bool plainRows = dx.length == sx.length && dx.reversed == sx.reversed;
+    const int ds = dest.scale;
+    const int ss = src.scale;
+    const bool sameScale = ds == ss;
+    const int64_t sourceWidth = source.width / ss;
+    const int64_t sourceHeight = source.height / ss;
+    const bool mirrorX = dx.reversed != sx.reversed;
+    const bool mirrorY = dy.reversed != sy.reversed;
 
-    for (int64_t y = top; y < bottom; ++y) {
+    for (int64_t deviceY = top * ds; deviceY < bottom * ds; ++deviceY) {
+        const int64_t y = deviceY / ds;
+        const int64_t subY = deviceY % ds;
         const int64_t srcY = SourceIndex(dy, sy, y);
-        if (srcY < 0 || srcY >= source.height) continue;
-        const uint32_t* srcRow = source.pixels + srcY * source.pitch;
-        uint32_t* destRow = dest.pixels + y * dest.pitch;
+        if (srcY < 0 || srcY >= sourceHeight) continue;
+        const int64_t srcDeviceY = srcY * ss + (sameScale ? (mirrorY ? ds - 1 - subY : subY) : 0);
+        const uint32_t* srcRow = source.pixels + srcDeviceY * source.pitch;
+        uint32_t* destRow = dest.pixels + deviceY * dest.pitch;
         if (plainRows) {
-            // Unscaled rows: one block copy of the part that lies inside the source.
+            // Unscaled rows: the part that lies inside the source, as one block
+            // copy when both sides have the same scale.
             const int64_t shift = sx.start - dx.start;
             const int64_t from = std::max<int64_t>(left, -shift);
-            const int64_t to = std::min<int64_t>(right, source.width - shift);
-            if (from < to) std::memcpy(destRow + from, srcRow + from + shift, size_t(to - from) * sizeof(uint32_t));
+            const int64_t to = std::min<int64_t>(right, sourceWidth - shift);
+            if (from >= to) continue;
+            if (sameScale) {
+                std::memcpy(destRow + from * ds, srcRow + (from + shift) * ds, size_t(to - from) * ds * sizeof(uint32_t));
+            } else {
+                for (int64_t x = from; x < to; ++x) {
+                    std::fill_n(destRow + x * ds, ds, srcRow[(x + shift) * ss]);
+                }
+            }
             continue;
         }
-        for (int64_t x = left; x < right; ++x) {
-            const int64_t srcX = SourceIndex(dx, sx, x);
-            if (srcX >= 0 && srcX < source.width) destRow[x] = srcRow[srcX];
+        if (ds == 1) {
+            for (int64_t x = left; x < right; ++x) {
+                const int64_t srcX = SourceIndex(dx, sx, x);
+                if (srcX >= 0 && srcX < sourceWidth) destRow[x] = srcRow[srcX * ss];
+            }
+            continue;
+        }
+        for (int64_t deviceX = left * ds; deviceX < right * ds; ++deviceX) {
+            const int64_t subX = deviceX % ds;
+            const int64_t srcX = SourceIndex(dx, sx, deviceX / ds);
+            if (srcX < 0 || srcX >= sourceWidth) continue;
+            destRow[deviceX] = srcRow[srcX * ss + (sameScale ? (mirrorX ? ds - 1 - subX : subX) : 0)];
         }
     }
 }

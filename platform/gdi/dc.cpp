@@ -125,9 +125,19 @@ bool CanvasOf(HDC dc, Canvas& canvas) {
     canvas.width = surface->width;
     canvas.height = surface->height;
     canvas.pitch = surface->pitch;
+    canvas.scale = surface->scale;
+    canvas.owner = surface->owner;
     canvas.origin = context->origin;
-    canvas.clip = Intersect(context->clip, RECT{0, 0, surface->width, surface->height});
+    canvas.clip = Intersect(context->clip, RECT{0, 0, surface->width / surface->scale, surface->height / surface->scale});
     return true;
+}
+
+void FillArea(const Canvas& canvas, RECT area, uint32_t pixel) {
+    const int s = canvas.scale;
+    for (int y = area.top * s; y < area.bottom * s; ++y) {
+        uint32_t* row = canvas.pixels + size_t(y) * size_t(canvas.pitch);
+        std::fill(row + area.left * s, row + area.right * s, pixel);
+    }
 }
 
 HDC CreateSurfaceDC(const Surface* surface, POINT origin, RECT clip) {

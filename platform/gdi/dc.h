@@ -29,13 +29,17 @@ struct DeviceContext {
 
 DeviceContext* FindDC(HDC dc);
 
-// The pixels a context draws on, as the drawing routines need them: the clip is
-// in pixel coordinates, already cut to the pixel array, and may be empty.
+// The pixels a context draws on, as the drawing routines need them. Origin and
+// clip are in program pixels of the surface (the clip already cut to the pixel
+// array, and possibly empty); width, height and pitch count device pixels, of
+// which each program pixel covers scale x scale. Memory bitmaps have scale 1.
 struct Canvas {
     uint32_t* pixels = nullptr;  // nullptr: nothing to draw on
     int width = 0;
     int height = 0;
     int pitch = 0;
+    int scale = 1;
+    uintptr_t owner = 0;
     POINT origin{0, 0};
     RECT clip{0, 0, 0, 0};
 };
@@ -47,5 +51,20 @@ inline bool IsEmpty(const RECT& r) {
 RECT Intersect(const RECT& a, const RECT& b);
 // A rectangle in a context's logical coordinates, moved to pixel coordinates and cut to the clip.
 RECT ToClippedPixels(const Canvas& canvas, const RECT& logical);
+
+// Fills an area given in program pixels of the surface (already clipped).
+void FillArea(const Canvas& canvas, RECT area, uint32_t pixel);
+// Sets the device pixels of one program pixel of the surface (inside the clip).
+inline void Plot(const Canvas& canvas, int64_t x, int64_t y, uint32_t pixel) {
+    if (canvas.scale == 1) {
+        canvas.pixels[y * canvas.pitch + x] = pixel;
+        return;
+    }
+    const int s = canvas.scale;
+    for (int dy = 0; dy < s; ++dy) {
+        uint32_t* row = canvas.pixels + (y * s + dy) * canvas.pitch + x * s;
+        for (int dx = 0; dx < s; ++dx) row[dx] = pixel;
+    }
+}
 
 }  // namespace gdi

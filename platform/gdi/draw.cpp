@@ -9,15 +9,12 @@ namespace {
 
 constexpr COLORREF kInvalidColour = 0xFFFFFFFF;
 
-// The pixel a logical point lands on, or nullptr when it is clipped away.
-uint32_t* PixelAt(const gdi::Canvas& canvas, int x, int y) {
-    if (canvas.pixels == nullptr) return nullptr;
-    const int64_t px = int64_t(x) + canvas.origin.x;
-    const int64_t py = int64_t(y) + canvas.origin.y;
-    if (px < canvas.clip.left || px >= canvas.clip.right || py < canvas.clip.top || py >= canvas.clip.bottom) {
-        return nullptr;
-    }
-    return canvas.pixels + py * canvas.pitch + px;
+// The surface point (program pixels) a logical point lands on; false when it is clipped away.
+bool PointAt(const gdi::Canvas& canvas, int x, int y, int64_t& px, int64_t& py) {
+    if (canvas.pixels == nullptr) return false;
+    px = int64_t(x) + canvas.origin.x;
+    py = int64_t(y) + canvas.origin.y;
+    return px >= canvas.clip.left && px < canvas.clip.right && py >= canvas.clip.top && py < canvas.clip.bottom;
 }
 
 // The steps of a line along its longer axis that fall inside [low, high) on that
@@ -69,9 +66,7 @@ void DrawLine(const gdi::Canvas& canvas, int x0, int y0, int x1, int y1, uint32_
         int64_t m = majorStart + majorDirection * i;
         int64_t n = minorStart + minorDirection * offset;
         if (n >= minorLow && n < minorHigh) {
-            int64_t px = steep ? n : m;
-            int64_t py = steep ? m : n;
-            canvas.pixels[py * canvas.pitch + px] = colour;
+            gdi::Plot(canvas, steep ? n : m, steep ? m : n, colour);
         }
         remainder += 2 * minor;
         if (remainder >= denominator) {
@@ -88,12 +83,7 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
     COLORREF colour;
     if (rect == nullptr || !gdi::CanvasOf(dc, canvas) || !gdi::BrushColour(brush, colour)) return 0;
     if (canvas.pixels == nullptr) return 1;
-    RECT area = gdi::ToClippedPixels(canvas, *rect);
-    const uint32_t pixel = gdi::ToPixel(colour);
-    for (int y = area.top; y < area.bottom; ++y) {
-        uint32_t* row = canvas.pixels + size_t(y) * size_t(canvas.pitch);
-        std::fill(row + area.left, row + area.right, pixel);
-    }
+    gdi::FillArea(canvas, gdi::ToClippedPixels(canvas, *rect), gdi::ToPixel(colour));
     return 1;
 }
 
@@ -119,15 +109,17 @@ BOOL LineTo(HDC dc, int x, int y) {
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
     gdi::Canvas canvas;
     if (!gdi::CanvasOf(dc, canvas)) return kInvalidColour;
-    uint32_t* pixel = PixelAt(canvas, x, y);
-    if (pixel == nullptr) return kInvalidColour;
-    *pixel = gdi::ToPixel(colour);
+    int64_t px, py;
+    if (!PointAt(canvas, x, y, px, py)) return kInvalidColour;
+    gdi::Plot(canvas, px, py, gdi::ToPixel(colour));
     return colour & 0x00FFFFFF;
 }
 
 COLORREF GetPixel(HDC dc, int x, int y) {
     gdi::Canvas canvas;
     if (!gdi::CanvasOf(dc, canvas)) return kInvalidColour;
-    const uint32_t* pixel = PixelAt(canvas, x, y);
-    return pixel == nullptr ? kInvalidColour : gdi::FromPixel(*pixel);
+    // A program pixel's device pixels may differ only under text; its first one stands for it.
+    int64_t px, py;
+    if (!PointAt(canvas, x, y, px, py)) return kInvalidColour;
+    return gdi::FromPixel(canvas.pixels[py * canvas.scale * canvas.pitch + px * canvas.scale]);
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -123,36 +124,77 @@ void Blend(uint32_t& pixel, uint32_t colour, unsigned alpha) {
     pixel = channel(16) | channel(8) | channel(0);
 }
 
-void FillPixels(const gdi::Canvas& canvas, RECT area, uint32_t colour) {
-    for (int y = area.top; y < area.bottom; ++y) {
-        uint32_t* row = canvas.pixels + size_t(y) * size_t(canvas.pitch);
-        std::fill(row + area.left, row + area.right, colour);
+// Text on a surface of scale s is drawn from the font at s times its size, in
+// the box the 1x text takes (measured at 1x, as the program measures it): the
+// base line at s times the 1x base line, the left edge at s times the 1x left
+// edge. Hinting makes a larger size a little wider or narrower than s times the
+// smaller; one that would overflow the box steps down until it fits.
+struct ScaledMask {
+    Mask mask;
+    int ascent = 0;
+};
+
+const ScaledMask& ScaledMaskOf(const gdi::FontFace& face, TTF_Font* ttf, int scale, const std::string& text,
+                               int boxWidth) {
+    static auto* masks = new std::map<std::tuple<TTF_Font*, int, std::string>, ScaledMask>();
+    auto key = std::make_tuple(ttf, scale, text);
+    auto found = masks->find(key);
+    if (found != masks->end()) return found->second;
+    if (masks->size() >= kMostCachedMasks) masks->clear();
+    ScaledMask scaled;
+    gdi::FontFace larger = face;
+    const int steps = std::max(1, face.emPixels);  // never below the 1x size
+    for (int step = 0; step < steps; ++step) {
+        larger.emPixels = face.emPixels * scale - step;
+        TTF_Font* font = gdi::OpenFace(larger);
+        if (font == nullptr) break;
+        const int width = gdi::AdvanceWidth(font, ToUtf8(text));
+        if (width <= boxWidth * scale || step + 1 == steps) {
+            scaled.mask = Render(font, ToUtf8(text));
+            scaled.ascent = TTF_FontAscent(font);
+            break;
+        }
+    }
+    return masks->emplace(key, std::move(scaled)).first->second;
+}
+
+// Blends the mask of a line whose origin is the device pixel (x, y), within `area` (device pixels).
+void BlendMask(const gdi::Canvas& canvas, const Mask& mask, int x, int y, RECT area, uint32_t colour) {
+    const int left = x + mask.left;
+    const int top = y + mask.top;
+    area = gdi::Intersect(area, RECT{left, top, left + mask.width, top + mask.height});
+    for (int row = area.top; row < area.bottom; ++row) {
+        const uint8_t* alpha = &mask.alpha[size_t(row - top) * size_t(mask.width)];
+        uint32_t* pixels = canvas.pixels + size_t(row) * size_t(canvas.pitch);
+        for (int column = area.left; column < area.right; ++column) {
+            const unsigned a = alpha[column - left];
+            if (a != 0) Blend(pixels[column], colour, a);
+        }
     }
 }
 
-// Draws one shown line with its top-left at logical (x, y), within `clip` (pixel coordinates).
+gdi::TextObserver textObserver = nullptr;
+
+RECT Scaled(RECT r, int s) { return RECT{r.left * s, r.top * s, r.right * s, r.bottom * s}; }
+
+// Draws one shown line with its top-left at logical (x, y), within `clip` (surface program pixels).
 void DrawLine(const gdi::Canvas& canvas, const gdi::DeviceContext& context, const Font& font, const Line& line,
               int x, int y, const RECT& clip) {
     const int width = WidthOf(font, line.shown);
     const int px = x + canvas.origin.x;
     const int py = y + canvas.origin.y;
-    if (context.bkMode == OPAQUE) {
-        RECT box = gdi::Intersect(RECT{px, py, px + width, py + font.metrics.height}, clip);
-        FillPixels(canvas, box, gdi::ToPixel(context.bkColour));
-    }
+    const int s = canvas.scale;
+    const RECT box = gdi::Intersect(RECT{px, py, px + width, py + font.metrics.height}, clip);
+    if (textObserver != nullptr && !gdi::IsEmpty(box)) textObserver(canvas.owner, box);
+    if (context.bkMode == OPAQUE) gdi::FillArea(canvas, box, gdi::ToPixel(context.bkColour));
     const uint32_t colour = gdi::ToPixel(context.textColour);
     if (font.ttf != nullptr && !line.shown.empty()) {
-        const Mask& mask = MaskOf(font.ttf, line.shown);
-        const int mx = px + mask.left;
-        const int my = py + mask.top;
-        const RECT area = gdi::Intersect(RECT{mx, my, mx + mask.width, my + mask.height}, clip);
-        for (int row = area.top; row < area.bottom; ++row) {
-            const uint8_t* alpha = &mask.alpha[size_t(row - my) * size_t(mask.width)];
-            uint32_t* pixels = canvas.pixels + size_t(row) * size_t(canvas.pitch);
-            for (int column = area.left; column < area.right; ++column) {
-                const unsigned a = alpha[column - mx];
-                if (a != 0) Blend(pixels[column], colour, a);
-            }
+        if (s == 1) {
+            BlendMask(canvas, MaskOf(font.ttf, line.shown), px, py, clip, colour);
+        } else {
+            const ScaledMask& scaled = ScaledMaskOf(gdi::FaceOf(context.font), font.ttf, s, line.shown, width);
+            const int baseline = (py + font.metrics.ascent) * s;
+            BlendMask(canvas, scaled.mask, px * s, baseline - scaled.ascent, Scaled(clip, s), colour);
         }
     }
     // The access key's underline: one pixel below the base line, under the whole letter.
@@ -160,7 +202,7 @@ void DrawLine(const gdi::Canvas& canvas, const gdi::DeviceContext& context, cons
     for (size_t index : line.underlined) {
         const int from = px + WidthOf(font, line.shown.substr(0, index));
         const int to = px + WidthOf(font, line.shown.substr(0, index + 1));
-        FillPixels(canvas, gdi::Intersect(RECT{from, underlineY, to, underlineY + 1}, clip), colour);
+        gdi::FillArea(canvas, gdi::Intersect(RECT{from, underlineY, to, underlineY + 1}, clip), colour);
     }
 }
 
@@ -194,6 +236,10 @@ int DrawTextA(HDC dc, LPCSTR text, int count, RECT* rect, UINT format) {
     }
     return top - rect->top + int(lines.size()) * lineHeight;
 }
+
+namespace gdi {
+void SetTextObserver(TextObserver observer) { textObserver = observer; }
+}  // namespace gdi
 
 BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
     const gdi::DeviceContext* context = gdi::FindDC(dc);

@@ -104,7 +104,9 @@ void KnownBoardTest::SetUp() {
 }
 
 void GameTest::start() {
-    HINSTANCE instance = headless::Start(&programresources);
+    headless::Options options;
+    options.scale = scale;
+    HINSTANCE instance = headless::Start(&programresources, options);
     ASSERT_NE(instance, nullptr);
     ASSERT_TRUE(startprogram(instance, SW_SHOW));
     run();

@@ -29,6 +29,7 @@ protected:
 
     std::string workdir;
     std::string olddir;
+    int scale = 1;  // the device scale start() runs the headless backend at
 };
 
 // The Beginner board most rule tests play on: nine mines, row 2 empty.

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Start-up time of the game against a minimal SDL2 program that opens one window
+# and presents one frame, both run in turn on one fresh Xvfb, at scale 1 and 2.
+# The game ends the first time its message loop has nothing to do (start-up
+# over, first frame presented): PIXELSIFTER_STARTUP_PROBE.
+#
+#   bench/startup/startup.sh [build directory] [runs per program and scale]
+#
+# Prints the median wall time of each and the median ratio game / minimal.
+set -euo pipefail
+
+build=$(cd "${1:-build/release}" && pwd)
+runs=${2:-40}
+game=$build/ui/pixelsifter
+minimal=$build/bench/startup/startup_minimal
+for program in "$game" "$minimal"; do
+  [[ -x $program ]] || { echo "missing $program: build the release build first" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -noreset -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
+[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+export SDL_VIDEODRIVER=x11 DBUS_SESSION_BUS_ADDRESS=disabled:
+mkdir "$work/run" && cd "$work/run"
+
+# Microseconds one run of a program takes, from fork to exit.
+elapsed() {
+  local start=$EPOCHREALTIME
+  "$@" >/dev/null 2>&1 || { echo "$* failed" >&2; exit 1; }
+  local end=$EPOCHREALTIME
+  echo $(( (${end/./} - ${start/./}) ))
+}
+
+median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+
+for scale in 1 2; do
+  : >"$work/game" && : >"$work/minimal"
+  for i in $(seq $((runs + 3))); do
+    g=$(GDK_SCALE=$scale PIXELSIFTER_STARTUP_PROBE=1 elapsed "$game")
+    m=$(GDK_SCALE=$scale elapsed "$minimal")
+    (( i > 3 )) || continue   # warm-up: the page cache and the X server's first clients
+    echo "$g" >>"$work/game" && echo "$m" >>"$work/minimal"
+  done
+  gm=$(median <"$work/game")
+  mm=$(median <"$work/minimal")
+  awk -v s="$scale" -v g="$gm" -v m="$mm" -v n="$runs" \
+    'BEGIN { printf "scale %d: game %.1f ms, minimal SDL2 %.1f ms, median ratio %.2f (%d runs each)\n", s, g / 1000, m / 1000, g / m, n }'
+done
