@@ -14,82 +14,14 @@
 #include "puzzle/repair.h"
 #include "resources/resources.h"
 #include "tests/dialogs/fixture.h"
+#include "tests/platform/scale_compare.h"
 #include "ui/windows.h"
 
 namespace {
 
-struct Shot {
-    headless::Picture picture;
-    std::vector<RECT> boxes;  // program pixels of the surface
-};
-
-// The window repainted whole, frame and children, and its pixels taken with
-// the boxes of the text that repaint drew.
-Shot shoot(HWND top) {
-    headless::ClearTextBoxes();
-    InvalidateRect(top, nullptr, TRUE);
-    DrawMenuBar(top);
-    UpdateWindow(top);
-    Shot shot;
-    shot.picture = headless::DevicePicture(top);
-    shot.boxes = headless::TextBoxes(top);
-    return shot;
-}
-
-uint32_t at(const headless::Picture& p, int x, int y) { return p.pixels[size_t(y) * p.width + x]; }
-
-bool inside(const std::vector<RECT>& boxes, int x, int y) {
-    for (const RECT& b : boxes) {
-        if (x >= b.left && x < b.right && y >= b.top && y < b.bottom) return true;
-    }
-    return false;
-}
-
-// Outside text boxes: the 1x picture replicated. Inside each box with ink:
-// something else than the replicated 1x text.
-::testing::AssertionResult enlarged(const Shot& one, const Shot& big, int s) {
-    if (one.picture.width == 0) return ::testing::AssertionFailure() << "no 1x picture";
-    if (big.picture.width != one.picture.width * s || big.picture.height != one.picture.height * s) {
-        return ::testing::AssertionFailure() << "the picture is " << big.picture.width << " x " << big.picture.height
-                                             << ", not " << s << " times " << one.picture.width << " x "
-                                             << one.picture.height;
-    }
-    if (big.boxes.empty()) return ::testing::AssertionFailure() << "no text was drawn";
-    int differing = 0;
-    std::string first;
-    for (int y = 0; y < big.picture.height; ++y) {
-        for (int x = 0; x < big.picture.width; ++x) {
-            if (inside(big.boxes, x / s, y / s)) continue;
-            if (at(big.picture, x, y) != at(one.picture, x / s, y / s)) {
-                if (differing++ == 0) first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-            }
-        }
-    }
-    if (differing > 0) {
-        return ::testing::AssertionFailure() << differing << " device pixels outside text differ from the enlarged "
-                                             << "1x picture, the first at " << first;
-    }
-    int inked = 0;
-    for (const RECT& b : big.boxes) {
-        bool ink = false, sharper = false;
-        for (int y = b.top; y < b.bottom && !sharper; ++y) {
-            for (int x = b.left; x < b.right && !sharper; ++x) {
-                if (at(one.picture, x, y) != at(one.picture, b.left, b.top)) ink = true;
-                for (int d = 0; d < s * s; ++d) {
-                    if (at(big.picture, x * s + d % s, y * s + d / s) != at(one.picture, x, y)) sharper = true;
-                }
-            }
-        }
-        if (!ink) continue;
-        ++inked;
-        if (!sharper) {
-            return ::testing::AssertionFailure() << "the text in the box (" << b.left << ", " << b.top << ", "
-                                                 << b.right << ", " << b.bottom << ") is the enlarged 1x text";
-        }
-    }
-    if (inked == 0) return ::testing::AssertionFailure() << "no text box shows any text";
-    return ::testing::AssertionSuccess();
-}
+using scaletest::Shot;
+using scaletest::enlarged;
+using scaletest::shoot;
 
 void save(const Shot& shot, const std::string& name) {
     const char* directory = std::getenv("PIXELSIFTER_SCALE_PICTURES");
@@ -233,6 +165,107 @@ TEST_P(Scale, TheBestTimesDialogsAndAMessageBox) {
         });
     }
 }
+
+// Input as the desktop reports it on a scaled screen: device pixels of the main
+// window's surface (menu bar included).
+class ScaledInput : public DialogsTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        scale = GetParam();
+        DialogsTest::SetUp();
+    }
+
+    // The device pixel at the centre of a rectangle of `hwnd`'s client area, as
+    // the player sees it on the enlarged window.
+    static POINT devicecentre(HWND hwnd, RECT r) {
+        const int s = GetParam();
+        POINT corner{r.left, r.top};
+        ClientToScreen(hwnd, &corner);
+        HWND top = hwnd;
+        while (GetWindowLongPtrA(top, GWL_STYLE) & WS_CHILD) top = GetParent(top);
+        RECT window;
+        GetWindowRect(top, &window);
+        int left = (corner.x - window.left) * s, topy = (corner.y - window.top) * s;
+        return POINT{left + (r.right - r.left) * s / 2, topy + (r.bottom - r.top) * s / 2};
+    }
+    static POINT cell(int x, int y) {
+        return devicecentre(gamewnd, RECT{x * blocksize, y * blocksize, (x + 1) * blocksize, (y + 1) * blocksize});
+    }
+    static POINT control(HWND dialog, int id) {
+        HWND item = GetDlgItem(dialog, id);
+        RECT r;
+        GetClientRect(item, &r);
+        return devicecentre(item, r);
+    }
+    static void press(HWND top, POINT at, int button = LEFT) {
+        headless::DeviceMouseDown(top, at.x, at.y, button);
+        headless::DeviceMouseUp(top, at.x, at.y, button);
+    }
+};
+
+TEST_P(ScaledInput, APressAtTheCentreOfADoubledCellActsOnThatCell) {
+    std::string before = cellstates();
+    press(mainwnd, cell(2, 3), RIGHT);
+    runpending();
+    std::string after = cellstates();
+    ASSERT_NE(before, after);
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(before[i] != after[i], i == size_t(3 * (xblocks + 1) + 2)) << "character " << i;
+    }
+}
+
+TEST_P(ScaledInput, ADragAcrossDoubledCellsActsOnEachCellPassed) {
+    std::string before = cellstates();
+    POINT from = cell(0, 1), middle = cell(1, 1), to = cell(2, 1);
+    headless::DeviceMouseDown(mainwnd, from.x, from.y, RIGHT);
+    headless::DeviceMouseMove(mainwnd, middle.x, middle.y, MK_RBUTTON);
+    headless::DeviceMouseMove(mainwnd, to.x, to.y, MK_RBUTTON);
+    headless::DeviceMouseUp(mainwnd, to.x, to.y, RIGHT);
+    runpending();
+    std::string after = cellstates();
+    std::string changed;
+    for (size_t i = 0; i < before.size(); ++i) changed += before[i] != after[i] ? 'x' : before[i] == '\n' ? '\n' : '.';
+    EXPECT_EQ(changed, "......\nxxx...\n......\n......\n......\n......\n");
+}
+
+TEST_P(ScaledInput, AClickOnADoubledMenuItemChoosesIt) {
+    const int s = GetParam();
+    RECT window, client;
+    GetWindowRect(mainwnd, &window);
+    GetClientRect(mainwnd, &client);
+    int bar = (window.bottom - window.top) - client.bottom;
+    press(mainwnd, POINT{10 * s, bar * s / 2});  // "Game"
+    runpending();
+    HWND popup = nullptr;
+    for (HWND hwnd : headless::TopLevelWindows()) {
+        char name[16] = "";
+        GetClassNameA(hwnd, name, sizeof name);
+        if (IsWindowVisible(hwnd) && std::string(name) == core::MenuPopupClassName()) popup = hwnd;
+    }
+    ASSERT_NE(popup, nullptr);
+    // "Marks (?)": below New, a separator, the three levels and a separator.
+    int marks = 3 + 17 + 8 + 3 * 17 + 8;
+    headless::DeviceMouseMove(popup, 30 * s, (marks + 8) * s);
+    press(popup, POINT{30 * s, (marks + 8) * s});
+    runpending();
+    EXPECT_TRUE(menuchecked(CMD_MARKS));
+    EXPECT_EQ(useqmarks, 1);
+}
+
+TEST_P(ScaledInput, AClickOnADoubledDialogButtonPressesIt) {
+    bool closed = false;
+    then([] {
+        HWND box = titled("Version Information");
+        press(box, control(box, IDOK));
+    });
+    SendMessageA(mainwnd, WM_COMMAND, CMD_VERSION, 0);
+    closed = titled("Version Information") == nullptr;
+    EXPECT_TRUE(closed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Twice, ScaledInput, ::testing::Values(2, 3), [](const auto& info) {
+    return std::to_string(info.param) + "x";
+});
 
 INSTANTIATE_TEST_SUITE_P(Twice, Scale, ::testing::Values(2, 3), [](const auto& info) {
     return std::to_string(info.param) + "x";
