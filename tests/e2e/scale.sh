@@ -3,7 +3,7 @@
 # nothing but the X resource Xft.dpi 192, the window is exactly twice its 1x size
 # for the same board, the board's cells are the 1x cells doubled pixel for pixel,
 # and a click at the centre of a doubled cell clears that cell.
-# Usage: scale.sh path/to/pixelsifter
+# Usage: scale.sh path/to/pixelsifter-e2e (the game that writes its boards out)
 set -euo pipefail
 
 program=$(readlink -f "$1")
