@@ -177,6 +177,36 @@ gdi::TextObserver textObserver = nullptr;
 
 RECT Scaled(RECT r, int s) { return RECT{r.left * s, r.top * s, r.right * s, r.bottom * s}; }
 
+RECT Union(const RECT& a, const RECT& b) {
+    if (gdi::IsEmpty(a)) return b;
+    if (gdi::IsEmpty(b)) return a;
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+// Tells the observer where a line stands: its cell, and wherever the ink of the
+// 1x glyphs or of the larger ones reaches beyond it (program pixels, rounded out).
+void NoteTextBox(const gdi::Canvas& canvas, const gdi::DeviceContext& context, const Font& font, const Line& line,
+                 int px, int py, RECT box, const RECT& clip) {
+    if (font.ttf != nullptr && !line.shown.empty()) {
+        const Mask& one = MaskOf(font.ttf, line.shown);
+        box = Union(box, gdi::Intersect(RECT{px + one.left, py + one.top, px + one.left + one.width,
+                                             py + one.top + one.height}, clip));
+        const int s = canvas.scale;
+        if (s > 1) {
+            const ScaledMask& scaled =
+                ScaledMaskOf(gdi::FaceOf(context.font), font.ttf, s, line.shown, WidthOf(font, line.shown));
+            const int left = px * s + scaled.mask.left;
+            const int top = (py + font.metrics.ascent) * s - scaled.ascent + scaled.mask.top;
+            auto down = [s](int v) { return v >= 0 ? v / s : -((-v + s - 1) / s); };
+            RECT ink{down(left), down(top), down(left + scaled.mask.width + s - 1),
+                     down(top + scaled.mask.height + s - 1)};
+            box = Union(box, gdi::Intersect(ink, clip));
+        }
+    }
+    if (!gdi::IsEmpty(box)) textObserver(canvas.owner, box);
+}
+
 // Draws one shown line with its top-left at logical (x, y), within `clip` (surface program pixels).
 void DrawLine(const gdi::Canvas& canvas, const gdi::DeviceContext& context, const Font& font, const Line& line,
               int x, int y, const RECT& clip) {
@@ -185,7 +215,7 @@ void DrawLine(const gdi::Canvas& canvas, const gdi::DeviceContext& context, cons
     const int py = y + canvas.origin.y;
     const int s = canvas.scale;
     const RECT box = gdi::Intersect(RECT{px, py, px + width, py + font.metrics.height}, clip);
-    if (textObserver != nullptr && !gdi::IsEmpty(box)) textObserver(canvas.owner, box);
+    if (textObserver != nullptr) NoteTextBox(canvas, context, font, line, px, py, box, clip);
     if (context.bkMode == OPAQUE) gdi::FillArea(canvas, box, gdi::ToPixel(context.bkColour));
     const uint32_t colour = gdi::ToPixel(context.textColour);
     if (font.ttf != nullptr && !line.shown.empty()) {
