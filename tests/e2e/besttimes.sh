@@ -52,12 +52,24 @@ done
 
 # The time beats the first record of 999 seconds: the name dialog asks.
 namedialog=$(waitwindow "High Score") || fail "no \"High Score\" dialog after the win"
+
+# To a window manager the name dialog and the message boxes are modal dialogs
+# of the main window.
+modal_dialog_of_main() {  # window, what
+  local props
+  props=$(xprop -id "$1" WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE _NET_WM_STATE)
+  grep -q "WM_TRANSIENT_FOR(WINDOW): window id # $(printf '0x%x' "$window")" <<<"$props" &&
+    grep -q "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG" <<<"$props" &&
+    grep -q "_NET_WM_STATE_MODAL" <<<"$props" || fail "$2 is not a modal dialog of the main window: $props"
+}
+modal_dialog_of_main "$namedialog" "the name dialog"
 xdotool windowfocus --sync "$namedialog"
 xdotool type --delay 20 "Tester"  # the proposed name is selected, so this replaces it
 xdotool key Return
 
 # The upload box is ticked at first: the confirmation comes, and OK opens the browser.
 confirmation=$(waitwindow "Upload time") || fail "no upload confirmation"
+modal_dialog_of_main "$confirmation" "the upload confirmation"
 xdotool search --name '^High Score$' >/dev/null || fail "the name dialog closed before the upload"
 xdotool windowfocus --sync "$confirmation"
 xdotool key Return
