@@ -474,3 +474,61 @@ TEST_F(Keys, ReachTheBoardAfterAPressOnTheFaceEndsOutsideIt) {
     });
     EXPECT_EQ(messageloop(), 0);
 }
+
+// On a high-density screen the cursor is drawn like everything else: at scale 2
+// and 3 the board with the cursor is the 1x board with the cursor, each program
+// pixel a square of device pixels.
+class ScaledCursor : public GameTest, public ::testing::WithParamInterface<int> {
+protected:
+    // The board window's device pixels, the cursor on a flagged cell beside a
+    // cleared one, at device scale `s`; `width` and `height` in program pixels.
+    std::vector<uint32_t> board(int s, int* width, int* height) {
+        if (started) {
+            TearDown();
+            SetUp();
+        }
+        started = true;
+        scale = s;
+        start();
+        useboard(KNOWNBOARD);
+        keys("c0,2 r1,2 R");
+        EXPECT_TRUE(cursorshown);
+        POINT origin = {0, 0};
+        ClientToScreen(gamewnd, &origin);
+        RECT window;
+        GetWindowRect(mainwnd, &window);
+        RECT client = clientrect(gamewnd);
+        *width = client.right;
+        *height = client.bottom;
+        headless::Picture picture = headless::DevicePicture(mainwnd);
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < client.bottom * s; y++) {
+            for (int x = 0; x < client.right * s; x++) {
+                int px = (origin.x - window.left) * s + x, py = (origin.y - window.top) * s + y;
+                pixels.push_back(picture.pixels[size_t(py) * picture.width + px]);
+            }
+        }
+        return pixels;
+    }
+    bool started = false;
+};
+
+TEST_P(ScaledCursor, IsTheOneTimesCursorEnlarged) {
+    const int s = GetParam();
+    int width = 0, height = 0, bigwidth = 0, bigheight = 0;
+    std::vector<uint32_t> one = board(1, &width, &height);
+    ASSERT_EQ(one[(2 * 19 + 1) * width + 19 + 1], 0x000000u) << "the 1x cursor's corner on cell (1, 2)";
+    std::vector<uint32_t> big = board(s, &bigwidth, &bigheight);
+    ASSERT_EQ(bigwidth, width);
+    ASSERT_EQ(bigheight, height);
+    for (int y = 0; y < height * s; y++) {
+        for (int x = 0; x < width * s; x++) {
+            ASSERT_EQ(big[size_t(y) * width * s + x], one[size_t(y / s) * width + x / s])
+                << "device pixel (" << x << ", " << y << ") at scale " << s;
+        }
+    }
+    keys("R");
+    EXPECT_EQ(cursorx, 2) << "the keys act the same at any scale";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledCursor, ::testing::Values(2, 3));
