@@ -31,6 +31,8 @@ struct Gesture {
     bool dragOutAndBack;
     int clicks;
 };
+// Named in test listings and failures by its name, not as a dump of its bytes.
+void PrintTo(const Gesture& c, std::ostream* os) { *os << c.name; }
 
 class ButtonGestures : public Buttons, public ::testing::WithParamInterface<Gesture> {};
 
@@ -135,6 +137,8 @@ struct Look {
         COLORREF colour;
     } spots[4];
 };
+// Named in test listings and failures by its name, not as a dump of its bytes.
+void PrintTo(const Look& c, std::ostream* os) { *os << c.name; }
 
 class PushButtonLooks : public Buttons, public ::testing::WithParamInterface<Look> {};
 

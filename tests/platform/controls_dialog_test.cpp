@@ -115,6 +115,8 @@ struct Placement {
     int id;
     RECT expected;
 };
+// Named in test listings by dialog and control, not as a dump of its bytes.
+void PrintTo(const Placement& c, std::ostream* os) { *os << "Dialog" << c.dialog << "Control" << c.id; }
 
 class DialogPlacements : public Dialogs, public ::testing::WithParamInterface<Placement> {};
 
@@ -190,6 +192,8 @@ struct FocusRule {
     int procedureFocuses;  // a control id the procedure gives the focus itself, or 0
     int focused;           // the control id that has the focus, or 0 for none of them
 };
+// Named in test listings and failures by its name, not as a dump of its bytes.
+void PrintTo(const FocusRule& c, std::ostream* os) { *os << c.name; }
 
 class InitialFocus : public Dialogs, public ::testing::WithParamInterface<FocusRule> {};
 
@@ -316,6 +320,8 @@ struct Ending {
     std::function<void(HWND dialog)> act;
     INT_PTR result;
 };
+// Named in test listings and failures by its name, not as a dump of its bytes.
+void PrintTo(const Ending& c, std::ostream* os) { *os << c.name; }
 
 class DialogEndings : public Dialogs, public ::testing::WithParamInterface<Ending> {};
 
@@ -541,6 +547,8 @@ struct Cut {
     const char* text;
     UINT count;
 };
+// Named in test listings by buffer size and text, not as a dump of its bytes.
+void PrintTo(const Cut& c, std::ostream* os) { *os << "Size" << c.size << "Of" << std::strlen(c.text); }
 
 class DialogItemText : public DialogItems, public ::testing::WithParamInterface<Cut> {};
 

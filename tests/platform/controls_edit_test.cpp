@@ -53,6 +53,8 @@ struct Session {
     const char* text;
     DWORD caret;
 };
+// Named in test listings and failures by its name, not as a dump of its bytes.
+void PrintTo(const Session& c, std::ostream* os) { *os << c.name; }
 
 class EditSessions : public Edits, public ::testing::WithParamInterface<Session> {};
 

@@ -41,6 +41,8 @@ struct Answer {
     std::function<void(HWND)> act;
     int result;
 };
+// Named in test listings and failures by its name, not as a dump of its bytes.
+void PrintTo(const Answer& c, std::ostream* os) { *os << c.name; }
 
 class MessageBoxAnswers : public MessageBoxes, public ::testing::WithParamInterface<Answer> {};
 

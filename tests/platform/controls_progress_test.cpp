@@ -1,4 +1,6 @@
 // The progress bar and the static text.
+#include <cstdlib>
+
 #include "controls_fixture.h"
 
 namespace controlstest {
@@ -26,6 +28,8 @@ struct Position {
     int asked;
     int kept;
 };
+// Named in test listings by the position asked for, not as a dump of its bytes.
+void PrintTo(const Position& c, std::ostream* os) { *os << "Asked" << (c.asked < 0 ? "Minus" : "") << std::abs(c.asked); }
 
 class ProgressPositions : public Progress, public ::testing::WithParamInterface<Position> {};
 

@@ -332,6 +332,8 @@ struct KeyCase {
     std::vector<KeyStroke> keys;
     WORD command;
 };
+// Named in test listings and failures by its name, not as a dump of its bytes.
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class MenuKeys : public Menus, public ::testing::WithParamInterface<KeyCase> {};
 

@@ -160,6 +160,8 @@ struct ExposeCase {
     COLORREF atOldPlace;
     COLORREF atNewPlace;
 };
+// Named in test listings and failures by its name, not as a dump of its bytes.
+void PrintTo(const ExposeCase& c, std::ostream* os) { *os << c.name; }
 
 class Exposing : public CoreTest, public ::testing::WithParamInterface<ExposeCase> {};
 

@@ -249,6 +249,8 @@ struct CloseCase {
     const char* name;
     std::function<void(HWND top, HWND child)> act;
 };
+// Named in test listings and failures by its name, not as a dump of its bytes.
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
 class Closing : public CoreTest, public ::testing::WithParamInterface<CloseCase> {};
 

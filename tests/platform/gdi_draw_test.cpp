@@ -25,6 +25,8 @@ struct FillCase {
     RECT rect;      // logical coordinates
     RECT expected;  // the surface pixels that must change, right and bottom exclusive
 };
+// Named in test listings and failures by its name, not as a dump of its bytes.
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
 class FillRectTest : public ::testing::TestWithParam<FillCase> {};
 
@@ -111,6 +113,8 @@ struct LineCase {
     POINT to;
     Points expected;
 };
+// Named in test listings and failures by its name, not as a dump of its bytes.
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class LineToTest : public ::testing::TestWithParam<LineCase> {};
 
