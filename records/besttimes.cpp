@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "records/datafile.h"
 #include "records/lines.h"
 #include "records/replacefile.h"
 #include "records/settings.h"
@@ -66,7 +67,7 @@ void resethiscores(HISCORE table[4][10]) {
 
 bool loadhiscores(HISCORE table[4][10]) {
     loadedver = 0;
-    FILE* file = fopen(BESTTIMESFILE, "rb");
+    FILE* file = opendatafile(BESTTIMESFILE);
     if (!file) return false;
 
     loadedver = readversionline(file, "PixelsifterTimes");

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "puzzle/board.h"
+#include "records/datafile.h"
 #include "records/lines.h"
 #include "records/replacefile.h"
 #include "records/scramble.h"
@@ -90,7 +91,7 @@ int readline(FILE* file, char* buffer) {
 }
 
 bool loadsettings() {
-    FILE* file = fopen(SETTINGSFILE, "rb");
+    FILE* file = opendatafile(SETTINGSFILE);
     if (!file) return false;
 
     float version = readversionline(file, "Pixelsifter");

@@ -69,9 +69,9 @@ std::string uploadurl(const char* name, int disptime, int level) {
     return "http://" UPLOADHOST "/cgi-bin/uploadtime.cgi?name=" + percentencode(name) + numbers;
 }
 
-void saveurl(const std::string& url) {
+bool saveurl(const std::string& url) {
     // A copy of the URL for the player's own record; the upload goes on without it.
-    replacefile("lasturl.txt", url);
+    return replacefile("lasturl.txt", url);
 }
 
 int maketimecheck(unsigned int disptime) {

@@ -8,7 +8,7 @@
 
 // "http://<host>/cgi-bin/uploadtime.cgi?name=<percent-encoded name>&a=<a>&b=<b>"
 std::string uploadurl(const char* name, int disptime, int level);
-void saveurl(const std::string& url);  // replaces "lasturl.txt"; silent on failure
+bool saveurl(const std::string& url);  // replaces "lasturl.txt"; false when it could not
 
 // The integrity value stored beside disptime: recompute it whenever disptime
 // changes; the upload refuses a time whose value does not match.

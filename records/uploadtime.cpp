@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "puzzle/board.h"
 #include "records/upload.h"
+#include "ui/opening.h"
 #include "ui/windows.h"
 
 void uploadtime() {
@@ -24,7 +25,7 @@ void uploadtime() {
         return;
 
     std::string url = uploadurl(lastname, (int)disptime, level);
-    saveurl(url);
-    // Whether a browser takes it is not known here; the URL stays in "lasturl.txt".
-    ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    bool saved = saveurl(url);
+    // When no browser takes it, the player is told where the URL stayed.
+    openinbrowser(saved ? OPENINGUPLOAD : OPENINGUPLOADUNSAVED, url);
 }

@@ -31,9 +31,9 @@ fi
 
 # The two readers and what they use; the dialogs beside them need the window layer.
 sources=()
-for name in besttimes lines replacefile scramble settings; do sources+=("$source_dir/records/$name.cpp"); done
+for name in besttimes datafile lines replacefile scramble settings; do sources+=("$source_dir/records/$name.cpp"); done
 sources+=("$source_dir/tests/records/fuzz_records.cpp")
-headers=("$source_dir"/records/{besttimes,lines,replacefile,scramble,settings}.h "$source_dir/puzzle/board.h"
+headers=("$source_dir"/records/{besttimes,datafile,lines,replacefile,scramble,settings}.h "$source_dir/puzzle/board.h"
          "$source_dir/tests/records/settingsstate.h")
 board=$source_dir/puzzle/board.cpp
 if [[ ! -x $fuzzer ]] || [[ -n $(find "${sources[@]}" "${headers[@]}" "$board" "$0" -newer "$fuzzer") ]]; then
