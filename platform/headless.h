@@ -89,6 +89,10 @@ HWND FindWindowByTitle(const std::string& title);  // the first top-level window
 std::vector<std::string> ShellRequests();        // every file or URL handed to the shell, in order
 std::string MessageBoxText(HWND box);              // the text of an open message box ("" for any other window)
 void SetHelpHandlerAvailable(bool available);     // whether HtmlHelpA finds a handler (default: false)
+// How the desktop's opener ends for the following requests: 0 handed over (the
+// default), above 0 its failing exit status (3: xdg-open found no program),
+// -1 no opener at all (ShellExecuteA returns 31, HtmlHelpA nullptr).
+void SetOpenerExit(int status);
 // Whether a quit message is waiting (RunUntilIdle stops at one and leaves it
 // for the program's own loop), and its exit code.
 bool QuitPosted(int* exitCode = nullptr);

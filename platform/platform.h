@@ -663,11 +663,18 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);  // IDOK or
 // Shell
 // ---------------------------------------------------------------------------
 // "open" on a URL hands it to the desktop's browser, without a shell in between.
-// Returns a value above 32 when the request was handed on.
+// Returns a value above 32 when the request was handed on, 31 when no opener
+// (xdg-open) can be started at all.
 HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, int show);
-// Opens a help file by name with the desktop's handler for it. nullptr when there
-// is no such file or no handler.
+// Opens a help file with the desktop's handler for it: a bare name in the working
+// directory or an absolute path. nullptr when there is no such file or no handler.
 HWND HtmlHelpA(HWND caller, LPCSTR file, UINT command, UINT_PTR data);
+// Our own addition. The opener runs on after either call returns, and may still
+// find nothing to open with. When it ends in failure within a few seconds, the
+// window given to the call (`hwnd`, `caller`) receives this message; wParam is
+// the opener's exit status (xdg-open: 3 no program for it, 4 the program
+// failed; 127 the opener could not be run). Nothing waits for the opener.
+const UINT WM_OPENFAILED = 0x0380;
 
 // ---------------------------------------------------------------------------
 // Window data, walking the tree and key state (used by the built-in controls

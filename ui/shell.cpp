@@ -14,6 +14,7 @@
 #include "ui/graphics.h"
 #include "ui/keyboard.h"
 #include "ui/layout.h"
+#include "ui/opening.h"
 #include "ui/procedures.h"
 #include "ui/windows.h"
 
@@ -103,10 +104,10 @@ static void command(int id) {
         showhelp();
         break;
     case CMD_GAMEWEBSITE:
-        ShellExecuteA(nullptr, "open", GAMEWEBSITE, nullptr, nullptr, SW_SHOWNORMAL);
+        openinbrowser(OPENINGWEBSITE, GAMEWEBSITE);
         break;
     case CMD_MAKERWEBSITE:
-        ShellExecuteA(nullptr, "open", MAKERWEBSITE, nullptr, nullptr, SW_SHOWNORMAL);
+        openinbrowser(OPENINGWEBSITE, MAKERWEBSITE);
         break;
     case CMD_VERSION:
         showversion();
@@ -136,6 +137,9 @@ LRESULT WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_KEYDOWN:
         boardkey(wParam, lParam);  // the board's cursor keys; F-keys came as commands before this
+        return 0;
+    case WM_OPENFAILED:
+        openerfailed(wParam);
         return 0;
     default:
         return DefWindowProcA(hwnd, message, wParam, lParam);

@@ -33,10 +33,11 @@ public:
     virtual void Wait(long timeoutMs) = 0;
 
     virtual RECT Screen() = 0;
-    // Hands a URL or file to the desktop; false when nothing could take it.
-    virtual bool OpenURL(const std::string& url) = 0;
+    // Hands a URL or file to the desktop. Returns a descriptor that reports how
+    // the opener ended (see core::StartWatched), or -1 when nothing could take it.
+    virtual int OpenURL(const std::string& url) = 0;
     virtual bool HelpHandlerAvailable() = 0;
-    virtual bool OpenHelpFile(const std::string& file) = 0;
+    virtual int OpenHelpFile(const std::string& file) = 0;
 };
 
 Backend* CurrentBackend();  // nullptr before a backend starts

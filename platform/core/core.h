@@ -197,6 +197,18 @@ void KillTimersOf(HWND hwnd);
 void ResetTimers();
 
 // ---------------------------------------------------------------------------
+// Openers started for a window (openers.cpp)
+// ---------------------------------------------------------------------------
+// Watches the descriptor of core::StartWatched (or a backend's stand-in) for
+// `hwnd`: a failed ending posts WM_OPENFAILED to it. Takes the descriptor.
+void WatchOpener(HWND hwnd, int fd);
+// Looks at every watched opener without waiting; called as messages are taken.
+void CheckOpeners();
+// How long a waiting loop may sleep before it looks again; -1 when none is watched.
+long MillisecondsToNextOpenerCheck();
+void ResetOpeners();
+
+// ---------------------------------------------------------------------------
 // Painting (painting.cpp)
 // ---------------------------------------------------------------------------
 void Invalidate(Window* w, const RECT* clientRect, bool erase);

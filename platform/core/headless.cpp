@@ -3,6 +3,8 @@
 // step or fails with headless::Stalled.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -38,22 +40,34 @@ public:
 
     RECT Screen() override { return RECT{0, 0, options_.screenWidth, options_.screenHeight}; }
 
-    bool OpenURL(const std::string& url) override {
-        requests.push_back(url);
-        return true;
-    }
+    int OpenURL(const std::string& url) override { return Open(url); }
     bool HelpHandlerAvailable() override { return helpAvailable; }
-    bool OpenHelpFile(const std::string& file) override {
-        requests.push_back(file);
-        return true;
-    }
+    int OpenHelpFile(const std::string& file) override { return Open(file); }
 
     std::deque<std::function<void()>> steps;
     std::vector<std::string> requests;
     bool helpAvailable = false;
     bool pointerCaptured = false;
+    int openerExit = 0;
 
 private:
+    // The stand-in opener has already ended with `openerExit` when the call
+    // returns: the status waits in a pipe, as a real opener's would.
+    int Open(const std::string& what) {
+        if (openerExit < 0) return -1;
+        int status[2];
+        if (pipe2(status, O_CLOEXEC) != 0) return -1;
+        unsigned char code = static_cast<unsigned char>(openerExit);
+        ssize_t written = write(status[1], &code, 1);
+        close(status[1]);
+        if (written != 1) {
+            close(status[0]);
+            return -1;
+        }
+        requests.push_back(what);
+        return status[0];
+    }
+
     static std::string StallMessage() {
         std::string open;
         for (HWND hwnd : headless::TopLevelWindows()) {
@@ -300,6 +314,8 @@ HWND FindWindowByTitle(const std::string& title) {
 std::vector<std::string> ShellRequests() { return Instance() ? Instance()->requests : std::vector<std::string>(); }
 
 void SetHelpHandlerAvailable(bool available) { Running().helpAvailable = available; }
+
+void SetOpenerExit(int status) { Running().openerExit = status; }
 
 bool QuitPosted(int* exitCode) { return core::QuitPending(exitCode); }
 

@@ -40,7 +40,17 @@ bool TakePosted(MSG* out, HWND filter, UINT low, UINT high, bool remove) {
     return false;
 }
 
+// The sooner of the next timer and the next look at the watched openers.
+long MillisecondsToWake() {
+    long timer = MillisecondsToNextTimer();
+    long opener = MillisecondsToNextOpenerCheck();
+    if (timer < 0) return opener;
+    if (opener < 0) return timer;
+    return timer < opener ? timer : opener;
+}
+
 bool TakeMessage(MSG* out, HWND filter, UINT low, UINT high, bool remove) {
+    CheckOpeners();
     if (!posted.empty() && TakePosted(out, filter, low, high, remove)) return true;
     // Routing input may post messages of its own (a menu choice), so the
     // queue is looked at again after each piece.
@@ -133,7 +143,7 @@ BOOL GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
         backend->Pump(true);
         if (core::TakeMessage(msg, hwnd, filterMin, filterMax, true)) return msg->message == WM_QUIT ? FALSE : TRUE;
         core::PresentAll();
-        backend->Wait(core::MillisecondsToNextTimer());
+        backend->Wait(core::MillisecondsToWake());
     }
 }
 

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 
@@ -70,6 +71,51 @@ bool StartDetached(const std::vector<std::string>& args) {
     while (waitpid(middle, &status, 0) < 0 && errno == EINTR) {
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+int StartWatched(const std::vector<std::string>& args) {
+    if (args.empty()) return -1;
+    std::vector<char*> argv = ArgvOf(args);
+    int status[2];
+    if (pipe2(status, O_CLOEXEC) != 0) return -1;
+    // The middle process ends at once; the watcher it leaves behind is adopted
+    // by init, runs the program, waits for it and writes down how it ended.
+    // Between fork and exec only async-signal-safe calls.
+    pid_t middle = fork();
+    if (middle < 0) {
+        close(status[0]);
+        close(status[1]);
+        return -1;
+    }
+    if (middle == 0) {
+        setsid();
+        if (fork() != 0) _exit(0);
+        close(status[0]);
+        pid_t program = fork();
+        if (program == 0) {
+            QuietenChild(false);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        int ended = 0;
+        unsigned char code = 127;
+        if (program > 0) {
+            while (waitpid(program, &ended, 0) < 0 && errno == EINTR) {
+            }
+            if (WIFEXITED(ended)) code = static_cast<unsigned char>(WEXITSTATUS(ended));
+            if (WIFSIGNALED(ended)) code = static_cast<unsigned char>(128 + WTERMSIG(ended));
+        }
+        // Nobody may be reading any more: a closed pipe must not kill us loudly.
+        signal(SIGPIPE, SIG_IGN);
+        ssize_t written = write(status[1], &code, 1);
+        (void)written;
+        _exit(0);
+    }
+    close(status[1]);
+    int ended = 0;
+    while (waitpid(middle, &ended, 0) < 0 && errno == EINTR) {
+    }
+    return status[0];
 }
 
 std::string RunForOutput(const std::vector<std::string>& args, int timeoutMs) {

@@ -119,6 +119,7 @@ void ResetAll(bool destroyWindows) {
     ResetQueue();
     ResetInput();
     ResetTimers();
+    ResetOpeners();
     ResetPainting();
     ResetFocus();
     ResetCapture();

@@ -179,18 +179,22 @@ public:
                     FromDevice(bounds.y + bounds.h)};
     }
 
-    bool OpenURL(const std::string& url) override {
-        if (FindOnPath("xdg-open").empty()) return false;
-        return SDL_OpenURL(url.c_str()) == 0;
+    // xdg-open, not SDL_OpenURL: SDL reports success even when there is no
+    // xdg-open, and says nothing of how it ended.
+    int OpenURL(const std::string& url) override {
+        std::string opener = FindOnPath("xdg-open");
+        if (opener.empty()) return -1;
+        return StartWatched({opener, url});
     }
 
     bool HelpHandlerAvailable() override { return !ChmViewer().empty() || !HelpMimeHandler().empty(); }
 
-    bool OpenHelpFile(const std::string& file) override {
+    int OpenHelpFile(const std::string& file) override {
         std::string viewer = ChmViewer();
-        if (!viewer.empty()) return StartDetached({viewer, file});
+        if (!viewer.empty()) return StartWatched({viewer, file});
         std::string opener = FindOnPath("xdg-open");
-        return !opener.empty() && StartDetached({opener, file});
+        if (opener.empty()) return -1;
+        return StartWatched({opener, file});
     }
 
 private:

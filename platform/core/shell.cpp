@@ -12,9 +12,13 @@ const intptr_t kHandedOver = 42;
 const intptr_t kFileNotFound = 2;
 const intptr_t kNoAssociation = 31;
 
-bool IsPlainFileHere(const char* name) {
+// A bare name in the working directory or an absolute path: never something the
+// opener could take for one of its options.
+bool IsHelpFile(const char* name) {
     std::string file(name);
-    if (file.empty() || file[0] == '-' || file.find('/') != std::string::npos) return false;
+    bool bare = !file.empty() && file[0] != '-' && file.find('/') == std::string::npos;
+    bool absolute = !file.empty() && file[0] == '/';
+    if (!bare && !absolute) return false;
     struct stat info;
     return stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
@@ -22,7 +26,6 @@ bool IsPlainFileHere(const char* name) {
 }  // namespace
 
 HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, int show) {
-    (void)hwnd;
     (void)parameters;
     (void)directory;
     (void)show;
@@ -31,17 +34,21 @@ HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR verb, LPCSTR file, LPCSTR parameters, 
     // The opener takes a leading '-' for one of its own options.
     if (file[0] == '-') return reinterpret_cast<HINSTANCE>(kFileNotFound);
     if (verb != nullptr && std::string(verb) != "open") return reinterpret_cast<HINSTANCE>(kNoAssociation);
-    if (backend == nullptr || !backend->OpenURL(file)) return reinterpret_cast<HINSTANCE>(kNoAssociation);
+    if (backend == nullptr) return reinterpret_cast<HINSTANCE>(kNoAssociation);
+    int opener = backend->OpenURL(file);
+    if (opener < 0) return reinterpret_cast<HINSTANCE>(kNoAssociation);
+    core::WatchOpener(hwnd, opener);
     return reinterpret_cast<HINSTANCE>(kHandedOver);
 }
 
 HWND HtmlHelpA(HWND caller, LPCSTR file, UINT command, UINT_PTR data) {
-    (void)caller;
     (void)data;
     core::Backend* backend = core::CurrentBackend();
     if (backend == nullptr || file == nullptr || command != HH_DISPLAY_TOPIC) return nullptr;
-    if (!IsPlainFileHere(file) || !backend->HelpHandlerAvailable()) return nullptr;
-    if (!backend->OpenHelpFile(file)) return nullptr;
+    if (!IsHelpFile(file) || !backend->HelpHandlerAvailable()) return nullptr;
+    int opener = backend->OpenHelpFile(file);
+    if (opener < 0) return nullptr;
+    core::WatchOpener(caller, opener);
     // The viewer is another program; the caller gets a handle that names no
     // window of ours, so any call on it does nothing.
     return core::NewHandle();

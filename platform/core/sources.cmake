@@ -21,6 +21,7 @@ list(APPEND PLATFORM_CORE_SOURCES
   core/headless.cpp
   core/processes.cpp
   core/desktop_scale.cpp
+  core/openers.cpp
   core/sdl_backend.cpp
   core/sdl_input.cpp
   core/x11_desktop.cpp

@@ -1,7 +1,9 @@
 // The upload of a new best time, started from the name dialog with its check box
 // ticked: the confirmation comes while the name dialog is still open, Cancel sends
 // nothing, OK keeps the URL in "lasturl.txt" and hands it to the browser; a time
-// edited in memory is refused.
+// edited in memory is refused; when no browser can be started the player is told.
+#include <sys/stat.h>
+
 #include "puzzle/board.h"
 #include "records/besttimes.h"
 #include "resources/resources.h"
@@ -126,4 +128,71 @@ TEST_F(Upload, AnUntickedBoxSendsNothing) {
     EXPECT_EQ(upload, 0) << "the box's state is kept for the next record";
     EXPECT_EQ(filecontent("lasturl.txt"), "<none>");
     EXPECT_TRUE(headless::ShellRequests().empty());
+}
+
+namespace {
+
+// How the browser's opener fares after a confirmed upload, and what the player
+// is told: the address stays in "lasturl.txt" either way.
+struct Browser {
+    const char* label;
+    int openerexit;  // 0 fine, -1 no opener at all, else its exit status
+    bool handed;     // the URL reached the opener
+    const char* box;  // a phrase of the box the player sees; "" for none
+};
+void PrintTo(const Browser& c, std::ostream* os) { *os << c.label; }
+
+class NoBrowser : public Upload, public ::testing::WithParamInterface<Browser> {};
+
+}  // namespace
+
+TEST_P(NoBrowser, SaysSoAndWhereTheAddressIs) {
+    const Browser& c = GetParam();
+    headless::SetOpenerExit(c.openerexit);
+    std::string box;
+    HWND owner = nullptr;
+    entername("Dee");
+    then([] { press(titled("Upload time"), IDOK); });
+    then([&] {
+        // The confirmation is gone; a box under the same title is the failure's.
+        HWND shown = titled("Upload time");
+        if (shown == nullptr) return;
+        box = messagetext(shown);
+        owner = GetWindow(shown, GW_OWNER);
+        headless::Key(VK_RETURN);
+    });
+    pressokontable();
+    winafter(10500);
+
+    EXPECT_EQ(filecontent("lasturl.txt"), DEESURL);
+    EXPECT_EQ(headless::ShellRequests(), c.handed ? std::vector<std::string>{DEESURL} : std::vector<std::string>{});
+    if (c.box[0] == '\0') {
+        EXPECT_EQ(box, "");
+    } else {
+        EXPECT_NE(box.find(c.box), std::string::npos) << box;
+        EXPECT_NE(box.find("saved to \"lasturl.txt\""), std::string::npos) << box;
+        EXPECT_EQ(owner, mainwnd);
+    }
+    EXPECT_STREQ(hiscore[0][0].name, "Dee") << "the record stands whatever the browser did";
+}
+
+INSTANTIATE_TEST_SUITE_P(Openers, NoBrowser,
+    ::testing::Values(Browser{"Works", 0, true, ""},
+                      Browser{"NoXdgOpen", -1, false, "xdg-open was not found"},
+                      Browser{"NoHandler", 3, true, "found no program"}),
+    [](const ::testing::TestParamInfo<Browser>& info) { return info.param.label; });
+
+TEST_F(Upload, AnUnsavedAddressIsNotClaimedSaved) {
+    headless::SetOpenerExit(-1);
+    ASSERT_EQ(mkdir("lasturl.txt", 0700), 0);  // nothing can be saved under the name
+    std::string box;
+    entername("Dee");
+    then([] { press(titled("Upload time"), IDOK); });
+    then([&] {
+        box = messagetext(titled("Upload time"));
+        headless::Key(VK_RETURN);
+    });
+    pressokontable();
+    winafter(10500);
+    EXPECT_NE(box.find("could not be saved"), std::string::npos) << box;
 }

@@ -1,7 +1,13 @@
 // Handing URLs and help files to the desktop, accelerator tables, and the
 // helpers that start other programs without a shell.
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -51,6 +57,69 @@ TEST_F(Help, OpensAnExistingFileWhenTheDesktopHasAHandler) {
     EXPECT_NE(help, nullptr);
     EXPECT_FALSE(IsWindow(help)) << "the viewer is not one of our windows";
     EXPECT_EQ(headless::ShellRequests(), (std::vector<std::string>{"core_help_test.chm"}));
+}
+
+TEST_F(Help, AnAbsolutePathIsOpenedToo) {
+    headless::SetHelpHandlerAvailable(true);
+    std::string path = std::filesystem::absolute("core_help_test.chm").string();
+    EXPECT_NE(HtmlHelpA(nullptr, path.c_str(), HH_DISPLAY_TOPIC, 0), nullptr);
+    EXPECT_EQ(headless::ShellRequests(), (std::vector<std::string>{path}));
+}
+
+// How the desktop's opener ends, and what the window that asked hears of it.
+struct OpenerEnd {
+    const char* label;
+    int exit;             // the stand-in opener's status; -1 no opener at all
+    intptr_t shellresult;  // what ShellExecuteA returns
+    bool told;            // WM_OPENFAILED arrives with the status
+};
+void PrintTo(const OpenerEnd& c, std::ostream* os) { *os << c.label; }
+
+class OpenerEnds : public CoreTest, public ::testing::WithParamInterface<OpenerEnd> {};
+
+TEST_P(OpenerEnds, AFailureReachesTheAskingWindowAsAMessage) {
+    const OpenerEnd& c = GetParam();
+    headless::SetOpenerExit(c.exit);
+    HWND top = MakeTop(0, 0, 100, 100);
+    HINSTANCE result = ShellExecuteA(top, "open", "http://example.org/", nullptr, nullptr, SW_SHOWNORMAL);
+    EXPECT_EQ(reinterpret_cast<intptr_t>(result) > 32, c.shellresult > 32);
+    if (c.shellresult <= 32) EXPECT_EQ(reinterpret_cast<intptr_t>(result), c.shellresult);
+    MSG msg;
+    bool told = PeekMessageA(&msg, nullptr, WM_OPENFAILED, WM_OPENFAILED, PM_REMOVE) != FALSE;
+    EXPECT_EQ(told, c.told);
+    if (told) {
+        EXPECT_EQ(msg.hwnd, top);
+        EXPECT_EQ(msg.wParam, static_cast<WPARAM>(c.exit));
+    }
+    // Told once only.
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_OPENFAILED, WM_OPENFAILED, PM_REMOVE));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OpenerEnds,
+    ::testing::Values(OpenerEnd{"HandedOver", 0, 42, false},
+                      OpenerEnd{"NoProgramForIt", 3, 42, true},
+                      OpenerEnd{"ItsProgramFailed", 4, 42, true},
+                      OpenerEnd{"NoOpenerAtAll", -1, 31, false}),
+    [](const ::testing::TestParamInfo<OpenerEnd>& info) { return info.param.label; });
+
+TEST_F(Help, AViewerThatFailsIsReportedToTheCaller) {
+    headless::SetHelpHandlerAvailable(true);
+    headless::SetOpenerExit(3);
+    HWND top = MakeTop(0, 0, 100, 100);
+    EXPECT_NE(HtmlHelpA(top, "core_help_test.chm", HH_DISPLAY_TOPIC, 0), nullptr);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_OPENFAILED, WM_OPENFAILED, PM_REMOVE));
+    EXPECT_EQ(msg.hwnd, top);
+    EXPECT_EQ(msg.wParam, 3u);
+}
+
+TEST_F(Shell, AWindowGoneBeforeTheOpenerFailedHearsNothing) {
+    headless::SetOpenerExit(3);
+    HWND top = MakeTop(0, 0, 100, 100);
+    ShellExecuteA(top, "open", "http://example.org/", nullptr, nullptr, SW_SHOWNORMAL);
+    DestroyWindow(top);
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message == WM_OPENFAILED);
 }
 
 TEST_F(Help, AMissingFileOpensNothing) {
@@ -167,6 +236,49 @@ TEST(Processes, ADetachedProgramRunsOnItsOwn) {
     }
     EXPECT_TRUE(appeared);
     std::remove(marker.c_str());
+}
+
+// The status that StartWatched's descriptor reports, waiting at most ten seconds.
+int watchedstatus(int fd) {
+    pollfd pfd{fd, POLLIN, 0};
+    if (poll(&pfd, 1, 10000) != 1) return -1;
+    unsigned char status = 0;
+    int got = static_cast<int>(read(fd, &status, 1));
+    close(fd);
+    return got == 1 ? status : -2;
+}
+
+struct Ending {
+    const char* label;
+    std::vector<std::string> argv;
+    int status;
+};
+void PrintTo(const Ending& c, std::ostream* os) { *os << c.label; }
+
+class WatchedProgram : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(WatchedProgram, ReportsHowItEnded) {
+    int fd = core::StartWatched(GetParam().argv);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(watchedstatus(fd), GetParam().status);
+    int status = 0;
+    EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1) << "no child of ours is left to wait for";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WatchedProgram,
+    ::testing::Values(Ending{"Success", {"/bin/true"}, 0},
+                      Ending{"Failure", {"/bin/false"}, 1},
+                      Ending{"NoHandler", {"/bin/sh", "-c", "exit 3"}, 3},
+                      Ending{"CannotRun", {"/no/such/program"}, 127},
+                      Ending{"Killed", {"/bin/sh", "-c", "kill -KILL $$"}, 128 + SIGKILL}),
+    [](const ::testing::TestParamInfo<Ending>& info) { return info.param.label; });
+
+TEST(Processes, AWatchedProgramIsNotWaitedFor) {
+    int fd = core::StartWatched({"/bin/sleep", "3"});
+    ASSERT_GE(fd, 0);
+    pollfd pfd{fd, POLLIN, 0};
+    EXPECT_EQ(poll(&pfd, 1, 0), 0) << "the call returned before the program ended";
+    close(fd);  // nobody reads any more: the watcher must not mind
 }
 
 }  // namespace
