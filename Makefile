@@ -1,31 +1,37 @@
 # The two commands of the README. Both install what is missing first.
-#   make play   release build, then start the game in the current directory (with
-#               the help files, copied there when missing)
+#   make play   release build of the game alone, then start it in the current
+#               directory (with the help files, copied there when missing)
 #   make test   sanitizer build, then every test (unit, headless, end-to-end)
 #   make serve  release build, then the World Best Times server on 127.0.0.1:8080
 #               with its SQLite database "times.db" in the current directory
+# Also:
+#   make test-release   the whole suite on the release build, as shipped
+#   make package        the Debian package(s) from the release build
 JOBS ?= $(shell nproc)
 RELEASE := build/release
 TESTING := build/test
 
-.PHONY: play test serve deps deps-play release testbuild bench clean
+.PHONY: play test test-release package serve deps deps-play release testbuild bench clean
 
-play: deps-play release
-	@if [ -x $(RELEASE)/ui/pixelsifter ]; then \
-	  for help in Pixelsifter.chm Pixelsifter-help; do \
-	    [ -e $$help ] || [ ! -e $(RELEASE)/help/$$help ] || cp -r $(RELEASE)/help/$$help .; \
-	  done; \
-	  exec $(RELEASE)/ui/pixelsifter; \
-	else \
-	  echo "The game's windows are not built yet; showing three Expert boards from the board tool instead."; \
-	  $(RELEASE)/tools/boardtool/boardtool --level 2 --seed 1 --count 3; \
-	fi
+play: deps-play
+	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DPIXELSIFTER_TESTS=OFF >/dev/null
+	@cmake --build $(RELEASE) -j$(JOBS) --target pixelsifter helpfiles
+	@for help in Pixelsifter.chm Pixelsifter-help; do \
+	  [ -e $$help ] || [ ! -e $(RELEASE)/help/$$help ] || cp -r $(RELEASE)/help/$$help .; \
+	done
+	@exec $(RELEASE)/ui/pixelsifter
 
 serve: deps-play release
 	exec $(RELEASE)/server/pixelsifter-times --listen 127.0.0.1:8080 --database sqlite:times.db
 
 test: deps testbuild
 	cd $(TESTING) && ctest --output-on-failure -j2
+
+test-release: deps release
+	cd $(RELEASE) && ctest --output-on-failure -j2
+
+package: deps release
+	cd $(RELEASE) && cpack -G DEB
 
 deps:
 	@bash tools/install-deps.sh test
@@ -34,7 +40,7 @@ deps-play:
 	@bash tools/install-deps.sh play
 
 release:
-	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DPIXELSIFTER_TESTS=ON >/dev/null
 	@cmake --build $(RELEASE) -j$(JOBS)
 
 testbuild:
