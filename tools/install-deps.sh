@@ -19,6 +19,8 @@ packages=(
   openbox x11-utils
   # the server's tests and benchmarks: a real PostgreSQL, a real browser, a load generator
   postgresql chromium wrk
+  # the Debian package and its checks
+  dpkg-dev desktop-file-utils appstream
 )
 
 # Extra packages per mode: "play" needs less than "test".

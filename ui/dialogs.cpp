@@ -5,21 +5,38 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "puzzle/board.h"
 #include "resources/resources.h"
 #include "ui/graphics.h"
+#include "ui/opening.h"
 #include "ui/windows.h"
 
-#ifndef PIXELSIFTER_HTMLHELP
-#define PIXELSIFTER_HTMLHELP ""
+#ifndef PIXELSIFTER_BUILTHELP
+#define PIXELSIFTER_BUILTHELP ""
+#endif
+#ifndef PIXELSIFTER_HELPFROMPROGRAM
+#define PIXELSIFTER_HELPFROMPROGRAM "../../share/pixelsifter/help"
 #endif
 
-const char* builthtmlhelp = PIXELSIFTER_HTMLHELP;
+// The help directory of an installed program, found from where the program
+// itself lies, so that a moved or unpacked installation finds its own help.
+static std::string helpbesideprogram() {
+    char self[4096];
+    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) return "";
+    std::filesystem::path program(std::string(self, (size_t)length));
+    return (program.parent_path() / PIXELSIFTER_HELPFROMPROGRAM).lexically_normal().string();
+}
 
-// Where a player finds the HTML help next to the game's other files.
-static const char* const LOCALHTMLHELP = "Pixelsifter-help/index.html";
+std::string installedhelp = helpbesideprogram();
+const char* builthelp = PIXELSIFTER_BUILTHELP;
+
+static const char* const HELPFILE = "Pixelsifter.chm";
+static const char* const HTMLHELP = "Pixelsifter-help/index.html";
 
 INT_PTR NullDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
@@ -74,17 +91,38 @@ static std::string fileurl(const std::string& path) {
     return url;
 }
 
+// The places the help is looked for, in order: beside the installed program,
+// the working directory ("" here), the build tree the program came from.
+static std::vector<std::string> helpplaces() {
+    std::vector<std::string> places;
+    if (!installedhelp.empty()) places.push_back(installedhelp + "/");
+    places.push_back("");
+    if (builthelp[0] != '\0') places.push_back(std::string(builthelp) + "/");
+    return places;
+}
+
 void showhelp() {
-    if (HtmlHelpA(mainwnd, "Pixelsifter.chm", HH_DISPLAY_TOPIC, 0) != nullptr) return;
-    // No help file, or nothing on this desktop that reads one: the same pages as
-    // HTML, in the browser. With neither, the command does nothing.
-    for (const char* candidate : {LOCALHTMLHELP, builthtmlhelp}) {
-        std::string page = absolutepath(candidate);
-        if (isfile(page)) {
-            ShellExecuteA(nullptr, "open", fileurl(page).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    // The help file first, wherever it is, when something on this desktop reads
+    // it; the one in the working directory goes by its bare name.
+    std::vector<std::string> places = helpplaces();
+    for (const std::string& place : places) {
+        std::string file = place.empty() ? HELPFILE : absolutepath(place + HELPFILE);
+        if (HtmlHelpA(mainwnd, file.c_str(), HH_DISPLAY_TOPIC, 0) != nullptr) {
+            openedhelpfile();
             return;
         }
     }
+    // Then the same pages as HTML, in the browser.
+    for (const std::string& place : places) {
+        std::string page = absolutepath(place + HTMLHELP);
+        if (isfile(page)) {
+            openinbrowser(OPENINGHELP, fileurl(page));
+            return;
+        }
+    }
+    std::string text = "The help is not installed: neither \"Pixelsifter.chm\" nor \"Pixelsifter-help\" was found in";
+    for (const std::string& place : places) text += "\n" + absolutepath(place.empty() ? "." : place);
+    MessageBoxA(mainwnd, text.c_str(), "Help", MB_OK | MB_ICONINFORMATION);
 }
 
 void showexacttime() {

@@ -2,6 +2,8 @@
 // and the pieces of the repair's progress dialog the game installs.
 #pragma once
 
+#include <string>
+
 #include "platform/platform.h"
 #include "puzzle/progressdialog.h"
 #include "records/besttimesdialogs.h"
@@ -11,7 +13,10 @@ void showbesttimes();
 // The version box (command 213): dialog 899.
 void showversion();
 // The help (command 211, F1): "Pixelsifter.chm" with the desktop's handler, or
-// the HTML help in the browser when the help file cannot be opened.
+// else the HTML help "Pixelsifter-help/index.html" in the browser. Each is looked
+// for beside the installed program (installedhelp), in the working directory,
+// then in the build tree (builthelp). A box tells the player when there is no
+// help or nothing can show it.
 void showhelp();
 // The exact time of a won game, to the hundredth, when that option is on.
 void showexacttime();
@@ -19,6 +24,7 @@ void showexacttime();
 // Dialogs that only show text and close, on OK, Escape or the close box.
 INT_PTR NullDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The HTML help's first page where the build put it, the second place the help
-// command looks after "Pixelsifter-help/index.html" in the working directory.
-extern const char* builthtmlhelp;
+// The help directories searched before and after the working directory. Tests
+// point them elsewhere.
+extern std::string installedhelp;
+extern const char* builthelp;

@@ -11,6 +11,7 @@ add_library(game STATIC
   ${CMAKE_CURRENT_LIST_DIR}/shell.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/desktop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/opening.cpp
   ${PROJECT_SOURCE_DIR}/puzzle/newgame.cpp
   ${PROJECT_SOURCE_DIR}/puzzle/progressdialog.cpp
   ${PROJECT_SOURCE_DIR}/records/besttimesdialogs.cpp
@@ -18,12 +19,14 @@ add_library(game STATIC
 )
 target_include_directories(game PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(game PUBLIC graphics resources records puzzle platform)
-# The help command's second choice when the help file cannot be opened: the HTML
-# help where the build puts it.
+# Where the help command looks besides the working directory: beside the
+# installed program (lib/pixelsifter/ to share/pixelsifter/help/), and the build.
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/dialogs.cpp APPEND PROPERTY COMPILE_DEFINITIONS
-  PIXELSIFTER_HTMLHELP="${PROJECT_BINARY_DIR}/help/Pixelsifter-help/index.html")
+  PIXELSIFTER_BUILTHELP="${PROJECT_BINARY_DIR}/help"
+  PIXELSIFTER_HELPFROMPROGRAM="../../share/pixelsifter/help")
 
 add_executable(pixelsifter ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(pixelsifter PRIVATE game)
-# Where the desktop entry's Exec=pixelsifter finds it, on the PATH.
-install(TARGETS pixelsifter RUNTIME DESTINATION bin)
+# Installed out of the PATH: players start it through the launcher bin/pixelsifter
+# (packaging/), which finds it at ../lib/pixelsifter/ from its own place.
+install(TARGETS pixelsifter RUNTIME DESTINATION lib/pixelsifter COMPONENT game)

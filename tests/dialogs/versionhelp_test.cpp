@@ -1,6 +1,7 @@
 // The Help menu's own windows: the version box, which closes on OK, Escape and its
 // close box, and the help, which opens "Pixelsifter.chm" with the desktop's
-// handler, falls back to the HTML help in the browser, or does nothing.
+// handler, falls back to the HTML help in the browser, and tells the player in a
+// box when there is no help or nothing could show it.
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -71,25 +72,32 @@ INSTANTIATE_TEST_SUITE_P(Ways, VersionBox,
 
 namespace {
 
-// What the working directory and the build hold, and what the help command asks of
-// the desktop.
+// The three places the help command looks, in its order.
+enum Place { INSTALLED = 1, HERE = 2, BUILT = 4 };
+
+// What the places hold, what the desktop can do, and what the help command asks
+// of it and tells the player.
 struct HelpCase {
     const char* label;
-    bool chm;           // "Pixelsifter.chm" in the working directory
+    int chm;            // the places that hold "Pixelsifter.chm"
     bool handler;       // the desktop has something that reads it
-    bool localhtml;     // "Pixelsifter-help/index.html" in the working directory
-    bool builthtml;     // the HTML help where the build put it
-    const char* opened;  // what reaches the desktop ('@' stands for the working directory); "" for nothing
+    int html;           // the places that hold "Pixelsifter-help/index.html"
+    int openerexit;     // how the desktop's opener ends: 0 fine, -1 none at all, else its status
+    const char* opened;  // what reaches the desktop: "chm" or "html" in one Place below, or ""
+    Place from;
+    const char* box;    // a phrase of the box the player sees; "" for no box
 };
 void PrintTo(const HelpCase& c, std::ostream* os) { *os << c.label; }
 
 class Help : public DialogsTest, public ::testing::WithParamInterface<HelpCase> {
 protected:
     void TearDown() override {
-        builthtmlhelp = saved;
+        builthelp = savedbuilt;
+        installedhelp = savedinstalled;
         DialogsTest::TearDown();
     }
-    const char* saved = builthtmlhelp;
+    const char* savedbuilt = builthelp;
+    std::string savedinstalled = installedhelp;
     std::string built;
 };
 
@@ -98,31 +106,71 @@ void makefile(const std::string& path) {
     std::ofstream(path) << "<html></html>";
 }
 
+// Directory names with spaces, as an installation or a build may have.
+std::string placedir(const std::string& workdir, int place) {
+    if (place == INSTALLED) return workdir + "/installed share/pixelsifter/help";
+    if (place == BUILT) return workdir + "/built help";
+    return workdir;
+}
+
+std::string percentspaces(std::string text) {
+    for (size_t at; (at = text.find(' ')) != std::string::npos;) text.replace(at, 1, "%20");
+    return text;
+}
+
 }  // namespace
 
-TEST_P(Help, OpensWhatThereIs) {
+TEST_P(Help, OpensWhatThereIsOrSaysWhy) {
     const HelpCase& c = GetParam();
-    if (c.chm) makefile(workdir + "/Pixelsifter.chm");
-    if (c.localhtml) makefile(workdir + "/Pixelsifter-help/index.html");
-    // A directory name with a space, as a build may have.
-    built = workdir + "/built help/index.html";
-    if (c.builthtml) makefile(built);
-    builthtmlhelp = built.c_str();
+    for (int place : {INSTALLED, HERE, BUILT}) {
+        if (c.chm & place) makefile(placedir(workdir, place) + "/Pixelsifter.chm");
+        if (c.html & place) makefile(placedir(workdir, place) + "/Pixelsifter-help/index.html");
+    }
+    installedhelp = placedir(workdir, INSTALLED);
+    built = placedir(workdir, BUILT);
+    builthelp = built.c_str();
     headless::SetHelpHandlerAvailable(c.handler);
+    headless::SetOpenerExit(c.openerexit);
 
+    std::string box;
+    HWND owner = nullptr;
+    then([&] {
+        HWND shown = titled("Help");
+        if (shown == nullptr) return;
+        box = messagetext(shown);
+        owner = GetWindow(shown, GW_OWNER);
+        headless::Key(VK_RETURN);
+    });
     headless::Key(VK_F1);
     run();
 
     std::vector<std::string> expected;
     std::string opened = c.opened;
-    if (!opened.empty() && opened[0] == '@') opened = "file://" + workdir + opened.substr(1);
-    if (!opened.empty()) expected = {opened};
+    if (opened == "chm") {
+        expected = {c.from == HERE ? "Pixelsifter.chm" : placedir(workdir, c.from) + "/Pixelsifter.chm"};
+    } else if (opened == "html") {
+        expected = {"file://" + percentspaces(placedir(workdir, c.from)) + "/Pixelsifter-help/index.html"};
+    }
     EXPECT_EQ(headless::ShellRequests(), expected);
+    if (c.box[0] == '\0') {
+        EXPECT_EQ(box, "");
+    } else {
+        EXPECT_NE(box.find(c.box), std::string::npos) << box;
+        EXPECT_EQ(owner, mainwnd);
+    }
 }
 
+const int ALL = INSTALLED | HERE | BUILT;
 INSTANTIATE_TEST_SUITE_P(Cases, Help,
-    ::testing::Values(HelpCase{"HelpFileWithAHandler", true, true, true, true, "Pixelsifter.chm"},
-                      HelpCase{"NoHandlerLocalHtml", true, false, true, true, "@/Pixelsifter-help/index.html"},
-                      HelpCase{"NoHelpFileBuiltHtml", false, true, false, true, "@/built%20help/index.html"},
-                      HelpCase{"Nothing", false, false, false, false, ""}),
+    ::testing::Values(
+        HelpCase{"HelpFileWithAHandler", HERE, true, HERE | BUILT, 0, "chm", HERE, ""},
+        HelpCase{"InstalledHelpFileFirst", ALL, true, ALL, 0, "chm", INSTALLED, ""},
+        HelpCase{"BuiltHelpFileBeforeAnyHtml", BUILT, true, ALL, 0, "chm", BUILT, ""},
+        HelpCase{"NoHandlerInstalledHtmlFirst", ALL, false, ALL, 0, "html", INSTALLED, ""},
+        HelpCase{"NoHandlerLocalHtml", HERE, false, HERE | BUILT, 0, "html", HERE, ""},
+        HelpCase{"NoHelpFileBuiltHtml", 0, true, BUILT, 0, "html", BUILT, ""},
+        HelpCase{"Nothing", 0, false, 0, 0, "", HERE, "The help is not installed"},
+        HelpCase{"NoOpenerAtAll", 0, false, HERE, -1, "", HERE, "xdg-open was not found"},
+        HelpCase{"OpenerFindsNoBrowser", 0, false, HERE, 3, "html", HERE, "found no program"},
+        HelpCase{"HelpViewerFails", HERE, true, HERE, 4, "chm", HERE, "exit status 4"}),
     [](const ::testing::TestParamInfo<HelpCase>& info) { return info.param.label; });

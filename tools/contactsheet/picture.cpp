@@ -64,3 +64,10 @@ void FillRectangle(Picture& target, int x, int y, int width, int height, uint32_
         for (int tx = x; tx < x + width; ++tx) target.set(tx, ty, pixel);
     }
 }
+
+Picture Enlarged(const Picture& source, int factor) {
+    Picture large(source.width * factor, source.height * factor, 0);
+    for (int y = 0; y < large.height; y++)
+        for (int x = 0; x < large.width; x++) large.set(x, y, source.at(x / factor, y / factor));
+    return large;
+}

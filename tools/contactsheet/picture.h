@@ -26,4 +26,7 @@ bool SavePng(const Picture& picture, const std::string& path);
 // Copies `source` onto `target` at (x, y), each pixel as a scale x scale block.
 // Transparent pixels show a checkerboard, so that they are told from white.
 void Paste(Picture& target, const Picture& source, int x, int y, int scale);
+// Each pixel as a factor x factor block, transparency kept: the pixel-art icon
+// at a larger size without blur.
+Picture Enlarged(const Picture& source, int factor);
 void FillRectangle(Picture& target, int x, int y, int width, int height, uint32_t pixel);
