@@ -45,10 +45,27 @@ expect /usr/share/metainfo/example.pixelsifter.Pixelsifter.metainfo.xml
 expect /usr/share/pixelsifter/help/Pixelsifter-help/index.html
 [[ -x "$root/usr/bin/pixelsifter" && -x "$root/usr/lib/pixelsifter/pixelsifter" ]] || fail "a program is not executable"
 # Only what playing needs: no test program, no server, nothing of the build.
-unexpected=$(cd "$root" && find . -type f | grep -v -E '^\./usr/(bin/pixelsifter|lib/pixelsifter/pixelsifter|share/(applications|metainfo|pixelsifter/help|icons/hicolor|doc)/)' || true)
+unexpected=$(cd "$root" && find . -type f | grep -v -E '^\./usr/(bin/pixelsifter$|lib/pixelsifter/pixelsifter$|share/(applications|metainfo|pixelsifter/help|icons/hicolor|doc)/)' || true)
 [[ -z "$unexpected" ]] || fail "the package holds more: $unexpected"
 if strings -a "$root/usr/lib/pixelsifter/pixelsifter" | grep -c PIXELSIFTER_SOLUTION_FILE >/dev/null; then
   fail "the packaged game reads the test-only solution variable"
+fi
+
+# The server, when this build has it, comes in a package of its own: the program
+# and its systemd unit, nothing of the game (and the game's holds nothing of it).
+if [[ -x "$build/server/pixelsifter-times" ]]; then
+  times=("$work"/out/pixelsifter-times_*.deb)
+  [[ ${#times[@]} -eq 1 ]] || fail "no pixelsifter-times package beside the game's: $(ls "$work/out")"
+  [[ $(dpkg-deb -f "${times[0]}" Package) == pixelsifter-times ]] || fail "the server's package is misnamed"
+  [[ $(dpkg-deb -f "${times[0]}" Depends) == *libsqlite3* ]] || fail "the server's Depends: $(dpkg-deb -f "${times[0]}" Depends)"
+  dpkg-deb -x "${times[0]}" "$work/times"
+  served=$(cd "$work/times" && find . -type f | sort | tr '\n' ' ')
+  [[ "$served" == "./usr/bin/pixelsifter-times ./usr/lib/systemd/system/pixelsifter-times.service " ]] ||
+    fail "the server's package holds: $served"
+  grep -q '^StateDirectory=pixelsifter-times' "$work/times/usr/lib/systemd/system/pixelsifter-times.service" ||
+    fail "the unit keeps no state directory under /var/lib"
+  dpkg-deb -e "${times[0]}" "$work/times-control"
+  [[ -x "$work/times-control/postinst" ]] || fail "the server's package enables nothing"
 fi
 
 desktop-file-validate "$root/usr/share/applications/pixelsifter.desktop" >"$work/validate.log" 2>&1 ||

@@ -82,8 +82,8 @@ TEST_P(OpenerEnds, AFailureReachesTheAskingWindowAsAMessage) {
     headless::SetOpenerExit(c.exit);
     HWND top = MakeTop(0, 0, 100, 100);
     HINSTANCE result = ShellExecuteA(top, "open", "http://example.org/", nullptr, nullptr, SW_SHOWNORMAL);
-    EXPECT_EQ(reinterpret_cast<intptr_t>(result) > 32, c.shellresult > 32);
-    if (c.shellresult <= 32) EXPECT_EQ(reinterpret_cast<intptr_t>(result), c.shellresult);
+    intptr_t code = reinterpret_cast<intptr_t>(result);
+    EXPECT_EQ(code > 32 ? 42 : code, c.shellresult) << "above 32: handed over";
     MSG msg;
     bool told = PeekMessageA(&msg, nullptr, WM_OPENFAILED, WM_OPENFAILED, PM_REMOVE) != FALSE;
     EXPECT_EQ(told, c.told);
