@@ -42,10 +42,20 @@ bool LooksLikeXpm(const char* const* xpm) {
     return true;
 }
 
+// Resources are constant arrays of the program: each is decoded once (every
+// window class loads the same small icon, for one).
 bool DecodeXpm(const char* const* xpm, Picture& picture) {
+    static auto* decoded = new std::unordered_map<const char* const*, Picture>();
+    auto found = decoded->find(xpm);
+    if (found != decoded->end()) {
+        picture = found->second;
+        return true;
+    }
     if (!LooksLikeXpm(xpm)) return false;
     // Converting keeps the transparent colour as alpha 0.
-    return TakeArgb(IMG_ReadXPMFromArray(const_cast<char**>(xpm)), picture);
+    if (!TakeArgb(IMG_ReadXPMFromArray(const_cast<char**>(xpm)), picture)) return false;
+    decoded->emplace(xpm, picture);
+    return true;
 }
 
 const char* const* XpmResource(HINSTANCE instance, ResourceEntry::Kind kind, LPCSTR name) {
