@@ -42,7 +42,7 @@ fail() {
 start_xvfb() {
   # -noreset: a server that resets when its last client leaves can refuse the
   # next one for a moment. PIN (for example "taskset -c 0") pins the server.
-  ${PIN:-} Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  ${PIN:-} Xvfb -displayfd 3 -noreset -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   local display=""
   for _ in $(seq 100); do
