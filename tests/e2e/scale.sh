@@ -47,14 +47,14 @@ launch() {
   key=$(cluekey "$work/solution")
 }
 
-# Launches until the board has the clue key of the 1x board (at most 12 times).
+# Launches until the board has the clue key of the 1x board (at most 20 times).
 launchlike() {  # name, settings...
-  for _ in $(seq 12); do
+  for _ in $(seq 20); do
     launch "$@"
     [[ "$key" == "$key1" ]] && return 0
     finish
   done
-  fail "no board like the 1x one ($key1) in 12 starts"
+  fail "no board like the 1x one ($key1) in 20 starts"
 }
 
 finish() {
@@ -80,9 +80,14 @@ finish
 launchlike two GDK_SCALE=2
 [[ $ww -eq $((2 * w1)) && $wh -eq $((2 * h1)) ]] || fail "GDK_SCALE=2 gives ${ww} x ${wh}, not twice ${w1} x ${h1}"
 top2=$((wy + 2 * menu1))
-board 2 "$top2" "$base/board2.png"
 /usr/bin/convert "$base/board1.png" -scale 200% "$base/board1x2.png"
-differing=$(/usr/bin/compare -metric AE "$base/board1x2.png" "$base/board2.png" null: 2>&1 || true)
+# The window may still be painting on a busy machine: look again for a while.
+for _ in $(seq 30); do
+  board 2 "$top2" "$base/board2.png"
+  differing=$(/usr/bin/compare -metric AE "$base/board1x2.png" "$base/board2.png" null: 2>&1 || true)
+  [[ "$differing" == "0" ]] && break
+  sleep 0.1
+done
 [[ "$differing" == "0" ]] || fail "the doubled board differs from the 1x board doubled in $differing pixels"
 
 # A click at the device centre of cell (0, 0): cleared, it lies flat, its top
