@@ -4,7 +4,12 @@
 #include "tests/e2e/solutionfile.h"
 #include "ui/desktop.h"
 
+static void handover() {
+    readboardfortests();
+    writesolutionfortests();
+}
+
 int main() {
-    newboardmade = writesolutionfortests;
+    newboardmade = handover;
     return runondesktop();
 }

@@ -20,20 +20,12 @@ trap 'kill $spy 2>/dev/null; cleanup' EXIT
 sleep 0.2
 
 # The window's size follows the longest clue lists beside and below the board;
-# every board is random, so "the same board" means the same longest lists. The
-# program writes its board to PIXELSIFTER_SOLUTION_FILE.
-cluekey() {  # solution file: "most runs in a row, most runs in a column"
-  awk 'NR > 1 { rows[NR - 2] = $0 }
-       END {
-         n = NR - 1; best = 0; bestc = 0
-         for (y = 0; y < n; y++) { c = 0; p = "."; for (x = 1; x <= length(rows[y]); x++) { ch = substr(rows[y], x, 1); if (ch == "#" && p != "#") c++; p = ch } if (c > best) best = c }
-         for (x = 1; x <= length(rows[0]); x++) { c = 0; p = "."; for (y = 0; y < n; y++) { ch = substr(rows[y], x, 1); if (ch == "#" && p != "#") c++; p = ch } if (c > bestc) bestc = c }
-         print best, bestc
-       }' "$1"
-}
+# every board is random, so the later runs are handed the first run's board
+# (PIXELSIFTER_BOARD_FILE) and play exactly the same one. The program writes its
+# board to PIXELSIFTER_SOLUTION_FILE.
 
 # Starts the program in a fresh directory with these settings and measures its
-# main window: sets wx, wy, ww, wh and key (the board's clue key).
+# main window: sets wx, wy, ww, wh.
 launch() {
   work=$base/$1
   rm -rf "$work"
@@ -44,17 +36,13 @@ launch() {
   settle "$window"
   read -r wx wy ww wh <<<"$(geometry "$window")"
   for _ in $(seq 50); do [[ -s $work/solution ]] && break; sleep 0.1; done
-  key=$(cluekey "$work/solution")
+  [[ -s $work/solution ]] || fail "the program wrote no board"
 }
 
-# Launches until the board has the clue key of the 1x board (at most 20 times).
+# Launches on the 1x run's board, and checks that it got it.
 launchlike() {  # name, settings...
-  for _ in $(seq 20); do
-    launch "$@"
-    [[ "$key" == "$key1" ]] && return 0
-    finish
-  done
-  fail "no board like the 1x one ($key1) in 20 starts"
+  launch "$@" PIXELSIFTER_BOARD_FILE="$base/one/solution"
+  cmp -s "$work/solution" "$base/one/solution" || fail "the program did not take the 1x run's board"
 }
 
 finish() {
@@ -71,7 +59,7 @@ board() {  # scale, client top, output
 }
 
 launch one GDK_SCALE=1
-w1=$ww h1=$wh key1=$key
+w1=$ww h1=$wh
 measure_main_window "$window"
 menu1=$menuheight
 board 1 "$clienttop" "$base/board1.png"

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "puzzle/board.h"
@@ -24,4 +25,27 @@ void writesolutionfortests() {
     if (file == nullptr) return;
     bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     if (std::fclose(file) == 0 && written) std::rename(temporary.c_str(), path);
+}
+
+void readboardfortests() {
+    const char* path = std::getenv("PIXELSIFTER_BOARD_FILE");
+    if (path == nullptr || path[0] == '\0') return;
+    std::ifstream file(path);
+    std::string header;
+    if (!std::getline(file, header)) return;
+
+    static int board[100][100];
+    int count = 0;
+    std::string row;
+    for (int y = 0; y < yblocks; y++) {
+        if (!std::getline(file, row) || (int)row.size() != xblocks) return;
+        for (int x = 0; x < xblocks; x++) {
+            if (row[x] != '#' && row[x] != '.') return;
+            board[x][y] = row[x] == '#' ? 1 : 0;
+            count += board[x][y];
+        }
+    }
+    if (count != mines) return;
+    for (int y = 0; y < yblocks; y++)
+        for (int x = 0; x < xblocks; x++) realblock[x][y] = board[x][y];
 }
