@@ -159,16 +159,17 @@ TEST_P(Load, TermDuringALoadEndsCleanlyAndKeepsWhatWasAcknowledged) {
     }
 }
 
-std::string kindname(const ::testing::TestParamInfo<Kind>& info) {
-    switch (info.param) {
+const char* kindname(Kind kind) {
+    switch (kind) {
         case Kind::sqlite: return "SQLite";
         case Kind::sqlitenormal: return "SQLiteNormalSync";
         case Kind::postgresql: return "PostgreSQL";
     }
     return "";
 }
+void PrintTo(Kind kind, std::ostream* os) { *os << kindname(kind); }
 
 INSTANTIATE_TEST_SUITE_P(Stores, Load, ::testing::Values(Kind::sqlite, Kind::sqlitenormal, Kind::postgresql),
-                         kindname);
+                         [](const auto& info) { return std::string(kindname(info.param)); });
 
 }  // namespace

@@ -162,10 +162,11 @@ TEST_P(StoreTest, NewerSchemaIsRefused) {
     }
 }
 
+const char* kindname(Kind kind) { return kind == Kind::sqlite ? "SQLite" : "PostgreSQL"; }
+void PrintTo(Kind kind, std::ostream* os) { *os << kindname(kind); }
+
 INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::Values(Kind::sqlite, Kind::postgresql),
-                         [](const auto& info) {
-                             return info.param == Kind::sqlite ? "SQLite" : "PostgreSQL";
-                         });
+                         [](const auto& info) { return std::string(kindname(info.param)); });
 
 TEST(OpenStore, BadUrlsSayWhatIsWrong) {
     const std::pair<const char*, const char*> cases[] = {
