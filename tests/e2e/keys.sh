@@ -33,24 +33,8 @@ if [[ "$manager" == openbox ]]; then
   done
 fi
 
-mkdir "$work/bin"
-cat >"$work/bin/xdg-open" <<STANDIN
-#!/bin/sh
-printf '%s\n' "\$1" >>"$work/browser.log"
-STANDIN
-chmod +x "$work/bin/xdg-open"
-export PATH="$work/bin:$PATH"
-
-start_program PIXELSIFTER_SOLUTION_FILE="$work/solution"
-window=$(waitwindow Pixelsifter) || fail "no window titled Pixelsifter"
-for _ in $(seq 100); do
-  [[ -f "$work/solution" ]] && break
-  sleep 0.1
-done
-[[ -f "$work/solution" ]] || fail "the program wrote no solution to PIXELSIFTER_SOLUTION_FILE"
-read -r _ level _ width _ height _ <"$work/solution"
-[[ "$level $width $height" == "0 6 6" ]] || fail "not a Beginner board: $(head -n1 "$work/solution")"
-mapfile -t rows < <(tail -n +2 "$work/solution")
+standin_browser
+start_beginner_with_solution
 
 # A window found by its title may not be on the screen yet: the focus waits for it.
 focus() {  # window

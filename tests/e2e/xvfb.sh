@@ -152,3 +152,31 @@ end_program() {
   game_pid=""
   [[ $status -eq 0 ]] || fail "the program ended with $status"
 }
+
+# A stand-in browser first on PATH: it writes each address it is given as a
+# line of "$work/browser.log" and starts nothing.
+standin_browser() {
+  mkdir -p "$work/bin"
+  cat >"$work/bin/xdg-open" <<STANDIN
+#!/bin/sh
+printf '%s\n' "\$1" >>"$work/browser.log"
+STANDIN
+  chmod +x "$work/bin/xdg-open"
+  export PATH="$work/bin:$PATH"
+}
+
+# Starts the test program on a Beginner game and reads the board it wrote: sets
+# `window` to the main window, `width` and `height` to the board's size and
+# `rows` to the solution's rows ('#' a mine).
+start_beginner_with_solution() {
+  start_program PIXELSIFTER_SOLUTION_FILE="$work/solution"
+  window=$(waitwindow Pixelsifter) || fail "no window titled Pixelsifter"
+  for _ in $(seq 100); do
+    [[ -f "$work/solution" ]] && break
+    sleep 0.1
+  done
+  [[ -f "$work/solution" ]] || fail "the program wrote no solution to PIXELSIFTER_SOLUTION_FILE"
+  read -r _ level _ width _ height _ <"$work/solution"
+  [[ "$level $width $height" == "0 6 6" ]] || fail "not a Beginner board: $(head -n1 "$work/solution")"
+  mapfile -t rows < <(tail -n +2 "$work/solution")
+}
