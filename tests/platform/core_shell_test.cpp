@@ -36,32 +36,36 @@ TEST_F(Shell, NothingToOpenOrAnUnknownVerbFails) {
     EXPECT_TRUE(headless::ShellRequests().empty());
 }
 
+// Each test has a help file of its own: the tests may run at the same time
+// in one directory, and one's clean-up must not take another's file away.
 class Help : public CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        std::ofstream("core_help_test.chm") << "help";
+        file = std::string("core_help_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".chm";
+        std::ofstream(file) << "help";
     }
     void TearDown() override {
-        std::remove("core_help_test.chm");
+        std::remove(file.c_str());
         CoreTest::TearDown();
     }
+    std::string file;
 };
 
 TEST_F(Help, OpensAnExistingFileWhenTheDesktopHasAHandler) {
     HWND top = MakeTop(0, 0, 100, 100);
-    EXPECT_EQ(HtmlHelpA(top, "core_help_test.chm", HH_DISPLAY_TOPIC, 0), nullptr) << "no handler yet";
+    EXPECT_EQ(HtmlHelpA(top, file.c_str(), HH_DISPLAY_TOPIC, 0), nullptr) << "no handler yet";
     EXPECT_TRUE(headless::ShellRequests().empty());
     headless::SetHelpHandlerAvailable(true);
-    HWND help = HtmlHelpA(top, "core_help_test.chm", HH_DISPLAY_TOPIC, 0);
+    HWND help = HtmlHelpA(top, file.c_str(), HH_DISPLAY_TOPIC, 0);
     EXPECT_NE(help, nullptr);
     EXPECT_FALSE(IsWindow(help)) << "the viewer is not one of our windows";
-    EXPECT_EQ(headless::ShellRequests(), (std::vector<std::string>{"core_help_test.chm"}));
+    EXPECT_EQ(headless::ShellRequests(), (std::vector<std::string>{file}));
 }
 
 TEST_F(Help, AnAbsolutePathIsOpenedToo) {
     headless::SetHelpHandlerAvailable(true);
-    std::string path = std::filesystem::absolute("core_help_test.chm").string();
+    std::string path = std::filesystem::absolute(file).string();
     EXPECT_NE(HtmlHelpA(nullptr, path.c_str(), HH_DISPLAY_TOPIC, 0), nullptr);
     EXPECT_EQ(headless::ShellRequests(), (std::vector<std::string>{path}));
 }
@@ -106,7 +110,7 @@ TEST_F(Help, AViewerThatFailsIsReportedToTheCaller) {
     headless::SetHelpHandlerAvailable(true);
     headless::SetOpenerExit(3);
     HWND top = MakeTop(0, 0, 100, 100);
-    EXPECT_NE(HtmlHelpA(top, "core_help_test.chm", HH_DISPLAY_TOPIC, 0), nullptr);
+    EXPECT_NE(HtmlHelpA(top, file.c_str(), HH_DISPLAY_TOPIC, 0), nullptr);
     MSG msg;
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_OPENFAILED, WM_OPENFAILED, PM_REMOVE));
     EXPECT_EQ(msg.hwnd, top);
@@ -125,7 +129,7 @@ TEST_F(Shell, AWindowGoneBeforeTheOpenerFailedHearsNothing) {
 TEST_F(Help, AMissingFileOpensNothing) {
     headless::SetHelpHandlerAvailable(true);
     EXPECT_EQ(HtmlHelpA(nullptr, "no_such_help.chm", HH_DISPLAY_TOPIC, 0), nullptr);
-    EXPECT_EQ(HtmlHelpA(nullptr, "./core_help_test.chm", HH_DISPLAY_TOPIC, 0), nullptr) << "bare names only";
+    EXPECT_EQ(HtmlHelpA(nullptr, ("./" + file).c_str(), HH_DISPLAY_TOPIC, 0), nullptr) << "bare names only";
     EXPECT_EQ(HtmlHelpA(nullptr, nullptr, HH_DISPLAY_TOPIC, 0), nullptr);
     EXPECT_TRUE(headless::ShellRequests().empty());
     EXPECT_TRUE(headless::TopLevelWindows().empty()) << "and shows nothing";
