@@ -725,6 +725,10 @@ namespace platform {
 // when no display can be opened. A request of the desktop to end the program
 // (SIGTERM, logout) arrives as WM_CLOSE to the first top-level window still open.
 HINSTANCE StartDesktop(const ResourceTable* resources);
+// For start-up measurements: the process ends, with status 0, the first time
+// its message loop waits for input, which is when start-up is over and its
+// windows are on the screen. Call before StartDesktop.
+void EndAtFirstWait();
 // Destroys every window and closes the backend.
 void Shutdown();
 }  // namespace platform

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Start-up time of the game against a minimal SDL2 program that opens one window
 # and presents one frame, both run in turn on one fresh Xvfb, at scale 1 and 2.
-# The game ends the first time its message loop has nothing to do (start-up
-# over, first frame presented): PIXELSIFTER_STARTUP_PROBE.
+# The game is startup_game: the shipped game, ending the first time its message
+# loop waits for input (start-up over, its windows on the screen).
 #
 #   bench/startup/startup.sh [build directory] [runs per program and scale]
 #
@@ -11,7 +11,7 @@ set -euo pipefail
 
 build=$(cd "${1:-build/release}" && pwd)
 runs=${2:-40}
-game=$build/ui/pixelsifter
+game=$build/bench/startup/startup_game
 minimal=$build/bench/startup/startup_minimal
 for program in "$game" "$minimal"; do
   [[ -x $program ]] || { echo "missing $program: build the release build first" >&2; exit 1; }
@@ -46,7 +46,7 @@ median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] 
 for scale in 1 2; do
   : >"$work/game" && : >"$work/minimal"
   for i in $(seq $((runs + 3))); do
-    g=$(GDK_SCALE=$scale PIXELSIFTER_STARTUP_PROBE=1 elapsed "$game")
+    g=$(GDK_SCALE=$scale elapsed "$game")
     m=$(GDK_SCALE=$scale elapsed "$minimal")
     (( i > 3 )) || continue   # warm-up: the page cache and the X server's first clients
     echo "$g" >>"$work/game" && echo "$m" >>"$work/minimal"

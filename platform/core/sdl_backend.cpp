@@ -30,16 +30,23 @@ namespace core {
 namespace {
 
 const char* const kChmViewers[] = {"xchm", "kchmviewer", "chmsee"};
+bool endAtFirstWait = false;  // see platform::EndAtFirstWait
 const Uint64 kOwnFocusWindowMs = 300;
 const Uint64 kFocusSettleMs = 150;
+// How long the first frame may wait for start-up to finish; see Present.
+const Uint64 kFirstFrameHoldMs = 100;
 
 struct Shown {
     SDL_Window* window = nullptr;
     SDL_Surface* pixels = nullptr;  // our framebuffer, wrapped for blitting
+    bool mapPending = false;        // shown by the program, not yet on the screen
+    RECT held{0, 0, 0, 0};          // changes kept back until start-up is over
 };
 
 class SdlBackend : public Backend {
 public:
+    SdlBackend() : startedAt_(SDL_GetTicks64()) {}
+
     ~SdlBackend() override {
         for (auto& entry : shown_) Forget(entry.second);
     }
@@ -72,15 +79,24 @@ public:
         RefocusActive();
     }
 
+    // A window shown during start-up goes on the screen with its first frame
+    // (see Present).
     void TopLevelShown(Window& w, bool shown) override {
-        SDL_Window* window = WindowOf(w);
-        if (window == nullptr) return;
+        auto it = shown_.find(w.handle);
+        if (it == shown_.end()) return;
+        Shown& s = it->second;
+        s.held = RECT{0, 0, 0, 0};
+        s.mapPending = false;
         if (shown) {
-            Describe(w, window);
-            SDL_ShowWindow(window);
+            if (startingUp_) {
+                s.mapPending = true;
+            } else {
+                Describe(w, s.window);
+                SDL_ShowWindow(s.window);
+            }
             MarkDirty(&w, RECT{0, 0, w.Width(), w.Height()});
         } else {
-            SDL_HideWindow(window);
+            SDL_HideWindow(s.window);
             RefocusActive();
         }
     }
@@ -103,7 +119,7 @@ public:
     }
 
     void TopLevelActivated(Window& w) override {
-        SDL_Window* window = WindowOf(w);
+        SDL_Window* window = OnScreen(w);
         if (window == nullptr || !w.Visible()) return;
         // Without a window manager a click does not move the keyboard focus,
         // so the layer gives it itself.
@@ -113,10 +129,25 @@ public:
         focusAskedAt_ = SDL_GetTicks64();
     }
 
+    // Start-up (until the program first waits for input) often shows a window
+    // at one size, then resizes it, or shows and closes a progress dialog
+    // within milliseconds. Its frames are held back, for at most
+    // kFirstFrameHoldMs, and the windows go on the screen once, finished.
     void Present(Window& w, RECT dirty) override {
         auto it = shown_.find(w.handle);
         if (it == shown_.end() || !w.pixels) return;
-        Shown& s = it->second;
+        if (startingUp_) {
+            if (SDL_GetTicks64() - startedAt_ < kFirstFrameHoldMs) {
+                it->second.held = Union(it->second.held, dirty);
+                return;
+            }
+            EndStartup();
+        }
+        PresentNow(w, it->second, dirty);
+    }
+
+    void PresentNow(Window& w, Shown& s, RECT dirty) {
+        if (s.mapPending) PutOnScreen(w, s);
         SDL_Surface* target = SDL_GetWindowSurface(s.window);
         if (target == nullptr) return;
         Pixels& p = *w.pixels;
@@ -142,6 +173,7 @@ public:
     void MouseCaptured(bool held) override { SDL_CaptureMouse(held ? SDL_TRUE : SDL_FALSE); }
 
     void Pump(bool force) override {
+        if (startingUp_ && SDL_GetTicks64() - startedAt_ >= kFirstFrameHoldMs) EndStartup();
         using Clock = std::chrono::steady_clock;
         Clock::time_point now = Clock::now();
         if (!force && now - lastPump_ < std::chrono::milliseconds(1)) return;
@@ -161,7 +193,8 @@ public:
     // that window the message fails with an X error. On X11 the layer waits on
     // the connection itself, which sends nothing.
     void Wait(long timeoutMs) override {
-        EndIfStartupProbe();
+        if (startingUp_) EndStartup();
+        if (endAtFirstWait) _exit(0);
         if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
         SDL_Window* any = shown_.empty() ? nullptr : shown_.begin()->second.window;
         if (x11::WaitForInput(any, timeoutMs)) return;
@@ -198,12 +231,37 @@ public:
     }
 
 private:
-    // For bench/startup: with PIXELSIFTER_STARTUP_PROBE set the process ends the
-    // first time its message loop has nothing left to do, which is when start-up
-    // is over and its first frame presented.
-    static void EndIfStartupProbe() {
-        static const bool probe = SDL_getenv("PIXELSIFTER_STARTUP_PROBE") != nullptr;
-        if (probe) _exit(0);
+    // Start-up is over: what was held back goes on the screen, owners before
+    // the windows they own, so that a dialog always has its owner to stand over.
+    void EndStartup() {
+        startingUp_ = false;
+        for (HWND hwnd : std::vector<HWND>(TopLevels())) PresentHeld(hwnd);
+    }
+
+    void PresentHeld(HWND hwnd) {
+        Window* w = Find(hwnd);
+        auto it = shown_.find(hwnd);
+        if (w == nullptr || it == shown_.end() || !w->Visible() || !w->pixels) return;
+        RECT held = it->second.held;
+        if (held.right <= held.left || held.bottom <= held.top) return;
+        if (Window* owner = TopLevelOf(Find(w->owner))) PresentHeld(owner->handle);
+        it->second.held = RECT{0, 0, 0, 0};
+        PresentNow(*w, it->second, held);
+    }
+
+    static RECT Union(RECT a, RECT b) {
+        if (a.right <= a.left || a.bottom <= a.top) return b;
+        return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                    std::max(a.bottom, b.bottom)};
+    }
+
+    // Maps a window the program has shown. The activation the program asked
+    // for meanwhile had nothing on the screen to act on: it is done now.
+    void PutOnScreen(Window& w, Shown& s) {
+        s.mapPending = false;
+        Describe(w, s.window);
+        SDL_ShowWindow(s.window);
+        if (ActiveWindow() == w.handle) TopLevelActivated(w);
     }
 
     static void Forget(Shown& s) {
@@ -334,6 +392,14 @@ private:
         return it == shown_.end() ? nullptr : it->second.window;
     }
 
+    // The window's SDL window, unless it waits for its first frame to go on
+    // the screen: the desktop can raise and focus only what it has.
+    SDL_Window* OnScreen(const Window& w) {
+        auto it = shown_.find(w.handle);
+        if (it == shown_.end() || it->second.mapPending) return nullptr;
+        return it->second.window;
+    }
+
     HWND HandleOf(Uint32 windowId) {
         auto it = byId_.find(windowId);
         return it == byId_.end() ? nullptr : it->second;
@@ -343,7 +409,7 @@ private:
     void RefocusActive() {
         Window* active = Find(ActiveWindow());
         if (active == nullptr || !active->Visible()) return;
-        if (SDL_Window* window = WindowOf(*active)) {
+        if (SDL_Window* window = OnScreen(*active)) {
             SDL_SetWindowInputFocus(window);
             focusAsked_ = active->handle;
             focusAskedAt_ = SDL_GetTicks64();
@@ -480,7 +546,7 @@ private:
     // does). A click on another window activates it through the core.
     void FocusClicked(HWND hwnd) {
         Window* w = Find(hwnd);
-        SDL_Window* window = w != nullptr ? WindowOf(*w) : nullptr;
+        SDL_Window* window = w != nullptr ? OnScreen(*w) : nullptr;
         if (window == nullptr || hwnd != ActiveWindow() || !w->Enabled() || IsMenuPopup(*w)) return;
         if (SDL_GetKeyboardFocus() == window) return;
         SDL_SetWindowInputFocus(window);
@@ -504,6 +570,8 @@ private:
     }
 
     std::unordered_map<HWND, Shown> shown_;
+    bool startingUp_ = true;  // the program has not yet waited for input
+    Uint64 startedAt_;
     std::unordered_map<Uint32, HWND> byId_;
     std::chrono::steady_clock::time_point lastPump_{};
     DWORD buttons_ = 0;
@@ -559,6 +627,8 @@ HINSTANCE StartDesktop(const ResourceTable* resources) {
     SDL_StartTextInput();
     return InstanceOf(resources);
 }
+
+void EndAtFirstWait() { core::endAtFirstWait = true; }
 
 void Shutdown() {
     if (core::desktop == nullptr) return;
