@@ -3,49 +3,16 @@
 # (a window shown at one size, a popup shown and destroyed, the window resized)
 # puts its window on the screen once, finished, and the short-lived popup never;
 # a program busy for longer shows both while it works, not only at its end.
-# Exit 77 means skipped.
-set -uo pipefail
+# Usage: startup_frames_e2e.sh PROGRAM MAP_WATCH. Exit 77 means skipped.
+set -euo pipefail
 
-program=${1:?usage: startup_frames_e2e.sh PROGRAM MAP_WATCH}
-watcher=${2:?usage: startup_frames_e2e.sh PROGRAM MAP_WATCH}
+program=$(readlink -f "${1:?usage: startup_frames_e2e.sh PROGRAM MAP_WATCH}")
+watcher=$(readlink -f "${2:?usage: startup_frames_e2e.sh PROGRAM MAP_WATCH}")
+source "$(dirname "${BASH_SOURCE[0]}")/../../e2e/xvfb.sh"
+watch_pid=""
+trap '[[ -n "$watch_pid" ]] && stop "$watch_pid"; cleanup' EXIT
 
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIPPED: $tool is not installed (tools/install-deps.sh installs it)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d)
-xvfb_pid="" app_pid="" watch_pid=""
-cleanup() {
-  for pid in "$app_pid" "$watch_pid" "$xvfb_pid"; do
-    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null
-  done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*"
-  echo "--- windows mapped"; cat "$work/maps.log" 2>/dev/null
-  echo "--- program output"; cat "$work/out.log" 2>/dev/null
-  echo "--- program errors"; cat "$work/err.log" 2>/dev/null
-  exit 1
-}
-
-Xvfb -noreset -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s "$work/display" ]] && break
-  sleep 0.05
-done
-[[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-export SDL_VIDEODRIVER=x11
-export DBUS_SESSION_BUS_ADDRESS=disabled:
-unset WAYLAND_DISPLAY
+maps() { grep '^map ' "$work/maps.log" || true; }
 
 wait_for_line() {  # file line tries
   for _ in $(seq "$3"); do
@@ -55,45 +22,45 @@ wait_for_line() {  # file line tries
   return 1
 }
 
-start_watching() {
+# The watcher, then the program in its busy start-up of `ms` milliseconds.
+start_busy() {  # ms
   "$watcher" >"$work/maps.log" 2>&1 &
   watch_pid=$!
   wait_for_line "$work/maps.log" watching 100 || fail "the map watcher did not start"
+  "$program" busy "$1" >"$work/game.log" 2>&1 &
+  game_pid=$!
 }
 
-stop() {  # the program, then the watcher
-  kill -TERM "$app_pid" 2>/dev/null
-  wait "$app_pid" 2>/dev/null
-  app_pid=""
-  kill "$watch_pid" 2>/dev/null
-  wait "$watch_pid" 2>/dev/null
+stop_both() {
+  stop "$game_pid"
+  game_pid=""
+  stop "$watch_pid"
   watch_pid=""
 }
 
+start_xvfb
+
 # Busy for 30 ms: one map, of the main window at its final size.
-start_watching
-"$program" busy 30 >"$work/out.log" 2>"$work/err.log" &
-app_pid=$!
-wait_for_line "$work/out.log" "busy over" 200 || fail "the program did not finish its start-up"
+start_busy 30
+wait_for_line "$work/game.log" "busy over" 200 || fail "the program did not finish its start-up"
 timeout 10 xdotool search --sync --name '^core-e2e$' >/dev/null 2>&1 || fail "the window did not appear"
 sleep 0.5
-maps=$(grep '^map ' "$work/maps.log")
-[[ "$maps" == "map core-e2e 240x160" ]] || fail "a short start-up mapped other than its finished window"
-stop
+[[ "$(maps)" == "map core-e2e 240x160" ]] ||
+  fail "a short start-up mapped other than its finished window: $(maps | tr '\n' ';')"
+stop_both
 
 # Busy for 1.5 s: the window and the popup are on the screen while it works.
-start_watching
-"$program" busy 1500 >"$work/out.log" 2>"$work/err.log" &
-app_pid=$!
+start_busy 1500
 shown=""
 for _ in $(seq 200); do
   grep -q '^map busy ' "$work/maps.log" && { shown=yes; break; }
-  grep -qx "busy over" "$work/out.log" && break
+  grep -qx "busy over" "$work/game.log" && break
   sleep 0.02
 done
-[[ -n "$shown" ]] || fail "the popup of a long start-up did not show while the program worked"
-grep -q '^map core-e2e ' "$work/maps.log" || fail "the window of a long start-up did not show while the program worked"
-wait_for_line "$work/out.log" "busy over" 200 || fail "the program did not finish its start-up"
-kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
-stop
-echo "PASSED"
+[[ -n "$shown" ]] || fail "the popup of a long start-up did not show while the program worked: $(maps | tr '\n' ';')"
+grep -q '^map core-e2e ' "$work/maps.log" ||
+  fail "the window of a long start-up did not show while the program worked: $(maps | tr '\n' ';')"
+wait_for_line "$work/game.log" "busy over" 200 || fail "the program did not finish its start-up"
+kill -0 "$game_pid" 2>/dev/null || fail "the program ended"
+stop_both
+echo "PASS: a short start-up maps its finished window once; a long one shows its windows while it works"
