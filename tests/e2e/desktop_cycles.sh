@@ -121,7 +121,10 @@ for _ in $(seq 100); do
   kill -0 "$game_pid" 2>/dev/null || break
   sleep 0.1
 done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not end on Alt+F4"
+if kill -0 "$game_pid" 2>/dev/null; then
+  echo "the game's windows: $(xdotool search --all --pid "$game_pid" --onlyvisible --name '' getwindowname %@ 2>&1 | tr '\n' ';')"
+  fail "the game did not end on Alt+F4 (the focus is on \"$(xdotool getwindowfocus getwindowname 2>&1)\")"
+fi
 status=0
 wait "$game_pid" || status=$?
 game_pid=""
