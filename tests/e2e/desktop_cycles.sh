@@ -93,10 +93,24 @@ table_cycle() {
   gone "High Scores"
 }
 
+# Waits until the main window is the game's only window on the screen. A new
+# board's check may keep its progress dialog up for a while on a busy core, and
+# a key typed meanwhile belongs to that dialog, not to the main window.
+only_main_window_left() {  # what may still be open
+  local count
+  for _ in $(seq 100); do
+    count=$(xdotool search --all --pid "$game_pid" --onlyvisible --name '' 2>/dev/null | wc -l)
+    ((count <= 1)) && return 0
+    sleep 0.1
+  done
+  fail "$1 stayed open"
+}
+
 new_game_cycle() {
   focus_main
   xdo key F2
   sleep 0.3
+  only_main_window_left "the new game's progress dialog"
 }
 
 deadline=$((SECONDS + 120))

@@ -42,6 +42,28 @@ TEST(SdlInput, FocusEchoesAreTheReleasesBeforeALossAndThePressesAfterAGain) {
     EXPECT_EQ(echo, expected);
 }
 
+// On a busy machine SDL's restated press may come a few milliseconds after
+// the gain, and its releases may straddle a millisecond before the loss.
+TEST(SdlInput, FocusEchoesALittleLateAreStillEchoes) {
+    // Alt+F4 closes a dialog while Alt is held: the focus goes back to the
+    // main window, where SDL restates Alt a millisecond later and the real
+    // release follows. Taken as real, that Alt would open the menu bar.
+    std::vector<SDL_Event> events = {
+        KeyEvent(SDL_KEYDOWN, SDLK_LALT, 20056),
+        KeyEvent(SDL_KEYDOWN, SDLK_F4, 20062),
+        KeyEvent(SDL_KEYUP, SDLK_F4, 20061),
+        KeyEvent(SDL_KEYUP, SDLK_LALT, 20062),
+        FocusEvent(SDL_WINDOWEVENT_FOCUS_LOST, 20063),
+        FocusEvent(SDL_WINDOWEVENT_FOCUS_GAINED, 20063),
+        KeyEvent(SDL_KEYDOWN, SDLK_LALT, 20064),
+        KeyEvent(SDL_KEYDOWN, SDLK_LCTRL, 20070),
+        KeyEvent(SDL_KEYUP, SDLK_LALT, 20075),
+    };
+    std::vector<bool> echo = core::FocusEchoes(events);
+    std::vector<bool> expected = {false, false, true, true, false, false, true, true, false};
+    EXPECT_EQ(echo, expected);
+}
+
 TEST(SdlInput, KeysAtOtherMomentsOrAutoRepeatsAreReal) {
     std::vector<SDL_Event> events = {
         KeyEvent(SDL_KEYUP, SDLK_a, 50),           // released well before the focus left
@@ -49,6 +71,10 @@ TEST(SdlInput, KeysAtOtherMomentsOrAutoRepeatsAreReal) {
         FocusEvent(SDL_WINDOWEVENT_FOCUS_GAINED, 70),
         KeyEvent(SDL_KEYDOWN, SDLK_b, 70, 1),      // an auto-repeat
         KeyEvent(SDL_KEYDOWN, SDLK_c, 75),         // typed after the focus came
+        FocusEvent(SDL_WINDOWEVENT_FOCUS_GAINED, 80),
+        KeyEvent(SDL_KEYDOWN, SDLK_d, 80),         // not a modifier: SDL restates only those
+        FocusEvent(SDL_WINDOWEVENT_FOCUS_GAINED, 90),
+        KeyEvent(SDL_KEYDOWN, SDLK_LSHIFT, 400),   // long after the gain
     };
     std::vector<bool> echo = core::FocusEchoes(events);
     EXPECT_EQ(echo, std::vector<bool>(events.size(), false));
