@@ -23,61 +23,69 @@ SDL_Event FocusEvent(Uint8 event, Uint32 time) {
     return e;
 }
 
+// A batch of events as SDL hands it over, each marked with whether SDL made it
+// up itself around a change of keyboard focus.
+struct Step {
+    SDL_Event event;
+    bool echo;
+};
+struct EchoCase {
+    const char* label;
+    std::vector<Step> steps;
+};
+
 TEST(SdlInput, FocusEchoesAreTheReleasesBeforeALossAndThePressesAfterAGain) {
-    // Alt+F pressed; the popup takes the focus while both are held; then the
-    // real release of Alt. Only the made-up releases and press are echoes.
-    std::vector<SDL_Event> events = {
-        KeyEvent(SDL_KEYDOWN, SDLK_LALT, 100),
-        KeyEvent(SDL_KEYDOWN, SDLK_f, 106),
-        FocusEvent(SDL_WINDOWEVENT_SHOWN, 107),
-        KeyEvent(SDL_KEYUP, SDLK_f, 107),
-        KeyEvent(SDL_KEYUP, SDLK_LALT, 107),
-        FocusEvent(SDL_WINDOWEVENT_FOCUS_LOST, 107),
-        FocusEvent(SDL_WINDOWEVENT_FOCUS_GAINED, 107),
-        KeyEvent(SDL_KEYDOWN, SDLK_LALT, 107),
-        KeyEvent(SDL_KEYUP, SDLK_LALT, 113),
+    const EchoCase cases[] = {
+        {"Alt+F opens a popup, which takes the focus while both keys are held; then Alt's real release",
+         {
+             {KeyEvent(SDL_KEYDOWN, SDLK_LALT, 100), false},
+             {KeyEvent(SDL_KEYDOWN, SDLK_f, 106), false},
+             {FocusEvent(SDL_WINDOWEVENT_SHOWN, 107), false},
+             {KeyEvent(SDL_KEYUP, SDLK_f, 107), true},
+             {KeyEvent(SDL_KEYUP, SDLK_LALT, 107), true},
+             {FocusEvent(SDL_WINDOWEVENT_FOCUS_LOST, 107), false},
+             {FocusEvent(SDL_WINDOWEVENT_FOCUS_GAINED, 107), false},
+             {KeyEvent(SDL_KEYDOWN, SDLK_LALT, 107), true},
+             {KeyEvent(SDL_KEYUP, SDLK_LALT, 113), false},
+         }},
+        // On a busy machine SDL's releases may straddle a millisecond before
+        // the loss, and its restated press may come a few after the gain.
+        // Taken as real, that Alt and its release would open the menu bar.
+        {"Alt+F4 closes a dialog on a busy machine; the focus goes back to the main window",
+         {
+             {KeyEvent(SDL_KEYDOWN, SDLK_LALT, 20056), false},
+             {KeyEvent(SDL_KEYDOWN, SDLK_F4, 20062), false},
+             {KeyEvent(SDL_KEYUP, SDLK_F4, 20061), true},
+             {KeyEvent(SDL_KEYUP, SDLK_LALT, 20062), true},
+             {FocusEvent(SDL_WINDOWEVENT_FOCUS_LOST, 20063), false},
+             {FocusEvent(SDL_WINDOWEVENT_FOCUS_GAINED, 20063), false},
+             {KeyEvent(SDL_KEYDOWN, SDLK_LALT, 20064), true},
+             {KeyEvent(SDL_KEYDOWN, SDLK_LCTRL, 20070), true},
+             {KeyEvent(SDL_KEYUP, SDLK_LALT, 20075), false},
+         }},
+        {"keys at other moments, auto-repeats, other keys than modifiers and late modifiers are real",
+         {
+             {KeyEvent(SDL_KEYUP, SDLK_a, 50), false},  // released well before the focus left
+             {FocusEvent(SDL_WINDOWEVENT_FOCUS_LOST, 60), false},
+             {FocusEvent(SDL_WINDOWEVENT_FOCUS_GAINED, 70), false},
+             {KeyEvent(SDL_KEYDOWN, SDLK_b, 70, 1), false},  // an auto-repeat
+             {KeyEvent(SDL_KEYDOWN, SDLK_c, 75), false},     // typed after the focus came
+             {FocusEvent(SDL_WINDOWEVENT_FOCUS_GAINED, 80), false},
+             {KeyEvent(SDL_KEYDOWN, SDLK_d, 80), false},  // SDL restates only modifiers
+             {FocusEvent(SDL_WINDOWEVENT_FOCUS_GAINED, 90), false},
+             {KeyEvent(SDL_KEYDOWN, SDLK_LSHIFT, 400), false},  // long after the gain
+         }},
     };
-    std::vector<bool> echo = core::FocusEchoes(events);
-    std::vector<bool> expected = {false, false, false, true, true, false, false, true, false};
-    EXPECT_EQ(echo, expected);
-}
-
-// On a busy machine SDL's restated press may come a few milliseconds after
-// the gain, and its releases may straddle a millisecond before the loss.
-TEST(SdlInput, FocusEchoesALittleLateAreStillEchoes) {
-    // Alt+F4 closes a dialog while Alt is held: the focus goes back to the
-    // main window, where SDL restates Alt a millisecond later and the real
-    // release follows. Taken as real, that Alt would open the menu bar.
-    std::vector<SDL_Event> events = {
-        KeyEvent(SDL_KEYDOWN, SDLK_LALT, 20056),
-        KeyEvent(SDL_KEYDOWN, SDLK_F4, 20062),
-        KeyEvent(SDL_KEYUP, SDLK_F4, 20061),
-        KeyEvent(SDL_KEYUP, SDLK_LALT, 20062),
-        FocusEvent(SDL_WINDOWEVENT_FOCUS_LOST, 20063),
-        FocusEvent(SDL_WINDOWEVENT_FOCUS_GAINED, 20063),
-        KeyEvent(SDL_KEYDOWN, SDLK_LALT, 20064),
-        KeyEvent(SDL_KEYDOWN, SDLK_LCTRL, 20070),
-        KeyEvent(SDL_KEYUP, SDLK_LALT, 20075),
-    };
-    std::vector<bool> echo = core::FocusEchoes(events);
-    std::vector<bool> expected = {false, false, true, true, false, false, true, true, false};
-    EXPECT_EQ(echo, expected);
-}
-
-TEST(SdlInput, KeysAtOtherMomentsOrAutoRepeatsAreReal) {
-    std::vector<SDL_Event> events = {
-        KeyEvent(SDL_KEYUP, SDLK_a, 50),           // released well before the focus left
-        FocusEvent(SDL_WINDOWEVENT_FOCUS_LOST, 60),
-        FocusEvent(SDL_WINDOWEVENT_FOCUS_GAINED, 70),
-        KeyEvent(SDL_KEYDOWN, SDLK_b, 70, 1),      // an auto-repeat
-        KeyEvent(SDL_KEYDOWN, SDLK_c, 75),         // typed after the focus came
-        FocusEvent(SDL_WINDOWEVENT_FOCUS_GAINED, 80),
-        KeyEvent(SDL_KEYDOWN, SDLK_d, 80),         // not a modifier: SDL restates only those
-        FocusEvent(SDL_WINDOWEVENT_FOCUS_GAINED, 90),
-        KeyEvent(SDL_KEYDOWN, SDLK_LSHIFT, 400),   // long after the gain
-    };
-    std::vector<bool> echo = core::FocusEchoes(events);
-    EXPECT_EQ(echo, std::vector<bool>(events.size(), false));
+    for (const EchoCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<SDL_Event> events;
+        std::vector<bool> expected;
+        for (const Step& step : c.steps) {
+            events.push_back(step.event);
+            expected.push_back(step.echo);
+        }
+        EXPECT_EQ(core::FocusEchoes(events), expected);
+    }
 }
 
 TEST(SdlInput, KeyCodes) {
