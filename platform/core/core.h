@@ -111,6 +111,8 @@ std::string ClassKey(const char* name);
 // ---------------------------------------------------------------------------
 // Window tree helpers (window_tree.cpp, geometry.cpp)
 // ---------------------------------------------------------------------------
+bool Empty(const RECT& r);                     // no pixel inside (painting.cpp)
+RECT Union(const RECT& a, const RECT& b);      // the smallest rectangle holding both; empty ones count for nothing
 Window* TopLevelOf(Window* w);
 POINT ClientOriginOnSurface(const Window* w);  // where client (0, 0) lies on its top-level's surface
 POINT ClientOriginOnScreen(const Window* w);

@@ -132,16 +132,14 @@ public:
     // Start-up (until the program first waits for input) often shows a window
     // at one size, then resizes it, or shows and closes a progress dialog
     // within milliseconds. Its frames are held back, for at most
-    // kFirstFrameHoldMs, and the windows go on the screen once, finished.
+    // kFirstFrameHoldMs (Pump and Wait end the hold), and the windows go on
+    // the screen once, finished.
     void Present(Window& w, RECT dirty) override {
         auto it = shown_.find(w.handle);
         if (it == shown_.end() || !w.pixels) return;
         if (startingUp_) {
-            if (SDL_GetTicks64() - startedAt_ < kFirstFrameHoldMs) {
-                it->second.held = Union(it->second.held, dirty);
-                return;
-            }
-            EndStartup();
+            it->second.held = Union(it->second.held, dirty);
+            return;
         }
         PresentNow(w, it->second, dirty);
     }
@@ -243,16 +241,10 @@ private:
         auto it = shown_.find(hwnd);
         if (w == nullptr || it == shown_.end() || !w->Visible() || !w->pixels) return;
         RECT held = it->second.held;
-        if (held.right <= held.left || held.bottom <= held.top) return;
+        if (Empty(held)) return;
         if (Window* owner = TopLevelOf(Find(w->owner))) PresentHeld(owner->handle);
         it->second.held = RECT{0, 0, 0, 0};
         PresentNow(*w, it->second, held);
-    }
-
-    static RECT Union(RECT a, RECT b) {
-        if (a.right <= a.left || a.bottom <= a.top) return b;
-        return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                    std::max(a.bottom, b.bottom)};
     }
 
     // Maps a window the program has shown. The activation the program asked

@@ -93,14 +93,17 @@ table_cycle() {
   gone "High Scores"
 }
 
+# The game's windows on the screen; more xdotool commands may follow.
+game_windows() {
+  xdotool search --all --pid "$game_pid" --onlyvisible --name '' "$@" 2>/dev/null
+}
+
 # Waits until the main window is the game's only window on the screen. A new
 # board's check may keep its progress dialog up for a while on a busy core, and
 # a key typed meanwhile belongs to that dialog, not to the main window.
 only_main_window_left() {  # what may still be open
-  local count
   for _ in $(seq 100); do
-    count=$(xdotool search --all --pid "$game_pid" --onlyvisible --name '' 2>/dev/null | wc -l)
-    ((count <= 1)) && return 0
+    (($(game_windows | wc -l) <= 1)) && return 0
     sleep 0.1
   done
   fail "$1 stayed open"
@@ -136,7 +139,7 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 if kill -0 "$game_pid" 2>/dev/null; then
-  echo "the game's windows: $(xdotool search --all --pid "$game_pid" --onlyvisible --name '' getwindowname %@ 2>&1 | tr '\n' ';')"
+  echo "the game's windows: $(game_windows getwindowname %@ | tr '\n' ';')"
   fail "the game did not end on Alt+F4 (the focus is on \"$(xdotool getwindowfocus getwindowname 2>&1)\")"
 fi
 status=0
