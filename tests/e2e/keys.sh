@@ -36,7 +36,7 @@ fi
 standin_browser
 start_beginner_with_solution
 
-# A window found by its title may not be on the screen yet: the focus waits for it.
+# The focus may be refused for a moment after a window appears: it is asked again.
 focus() {  # window
   for _ in $(seq 50); do
     xdotool windowfocus --sync "$1" 2>/dev/null && return 0

@@ -66,11 +66,12 @@ start_program() {
   game_pid=$!
 }
 
-# Waits for a top-level window with exactly this title; prints its id.
+# Waits for a top-level window with exactly this title to be on the screen
+# (a window may exist a moment before it is mapped); prints its id.
 waitwindow() {
   local id=""
   for _ in $(seq 100); do
-    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n1 || true)
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
     [[ -n "$id" ]] && { echo "$id"; return 0; }
     if ! kill -0 "$game_pid" 2>/dev/null; then
       echo "the program ended while waiting for \"$1\"" >&2

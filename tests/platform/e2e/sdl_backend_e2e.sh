@@ -47,7 +47,7 @@ unset WAYLAND_DISPLAY
 "$program" >"$work/out.log" 2>"$work/err.log" &
 app_pid=$!
 
-window=$(timeout 10 xdotool search --sync --name '^core-e2e$' 2>/dev/null | head -n1)
+window=$(timeout 10 xdotool search --sync --onlyvisible --name '^core-e2e$' 2>/dev/null | head -n1)
 [[ -n "$window" ]] || fail "the window did not appear"
 sleep 0.3
 
@@ -130,7 +130,7 @@ grep -qx "destroyed" "$work/out.log" || fail "the window was not destroyed"
 # Losing the display ends the program rather than leaving it spinning.
 "$program" >"$work/out.log" 2>"$work/err.log" &
 app_pid=$!
-timeout 10 xdotool search --sync --name '^core-e2e$' >/dev/null 2>&1 || fail "the window did not appear again"
+timeout 10 xdotool search --sync --onlyvisible --name '^core-e2e$' >/dev/null 2>&1 || fail "the window did not appear again"
 kill "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null
 xvfb_pid=""

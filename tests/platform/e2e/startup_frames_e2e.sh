@@ -43,7 +43,7 @@ start_xvfb
 # Busy for 30 ms: one map, of the main window at its final size.
 start_busy 30
 wait_for_line "$work/game.log" "busy over" 200 || fail "the program did not finish its start-up"
-timeout 10 xdotool search --sync --name '^core-e2e$' >/dev/null 2>&1 || fail "the window did not appear"
+timeout 10 xdotool search --sync --onlyvisible --name '^core-e2e$' >/dev/null 2>&1 || fail "the window did not appear"
 sleep 0.5
 [[ "$(maps)" == "map core-e2e 240x160" ]] ||
   fail "a short start-up mapped other than its finished window: $(maps | tr '\n' ';')"
