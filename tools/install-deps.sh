@@ -10,7 +10,9 @@ packages=(
   # game
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-liberation xdg-utils libx11-dev
   # the World Best Times server
-  libcpp-httplib-dev libsqlite3-dev sqlite3 libpq-dev
+  libcpp-httplib-dev libmicrohttpd-dev libsqlite3-dev sqlite3 libpq-dev
+  # the game in the browser (Debian's Emscripten; node runs its tests)
+  emscripten
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev binutils
   # end-to-end tests and screenshots
@@ -19,15 +21,24 @@ packages=(
   openbox x11-utils
   # the server's tests and benchmarks: a real PostgreSQL, a real browser, a load generator
   postgresql chromium wrk
+  # the server behind a real reverse proxy in its tests
+  nginx-light
   # the Debian package and its checks
-  dpkg-dev desktop-file-utils appstream
+  dpkg-dev desktop-file-utils appstream lintian debhelper
 )
 
 # Extra packages per mode: "play" needs less than "test".
 if [[ "${1:-test}" == "play" ]]; then
   packages=(cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
             libfontconfig-dev fonts-liberation xdg-utils libx11-dev
-            libcpp-httplib-dev libsqlite3-dev sqlite3 libpq-dev)
+            libcpp-httplib-dev libmicrohttpd-dev libsqlite3-dev sqlite3 libpq-dev)
+fi
+
+# Node.js with npm drives the browser tests. A machine may already have a
+# Node.js from elsewhere that bundles its own npm (Debian's npm package then
+# conflicts with it), so Debian's are installed only when there is none.
+if [[ "${1:-test}" != "play" ]] && ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
 fi
 
 missing=()
