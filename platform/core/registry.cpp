@@ -5,6 +5,7 @@
 #include "platform/controls/controls.h"
 #include "platform/core/backend.h"
 #include "platform/core/core.h"
+#include "platform/core/x11_desktop.h"
 
 namespace core {
 namespace {
@@ -124,6 +125,7 @@ void ResetAll(bool destroyWindows) {
     ResetFocus();
     ResetCapture();
     ResetMenus();
+    x11::ResetErrors();
     desktop = nullptr;
     RegisterMenuPopupClass();
     platform::RegisterControlClasses();

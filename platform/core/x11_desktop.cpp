@@ -51,6 +51,11 @@ void InstallErrorHandler() { XSetErrorHandler(SurviveError); }
 
 unsigned long ErrorsSurvived() { return survived; }
 
+void ResetErrors() {
+    survived = 0;
+    reported.clear();
+}
+
 bool WaitForInput(SDL_Window* window, long timeoutMs) {
     Display* display = DisplayOf(window);
     if (display == nullptr) return false;

@@ -19,6 +19,9 @@ namespace x11 {
 void InstallErrorHandler();
 // How many X errors the handler has taken so far.
 unsigned long ErrorsSurvived();
+// Forgets the errors taken and the kinds already reported, so the next of each
+// kind is reported again; part of the core's reset.
+void ResetErrors();
 
 // Waits until the X connection of `window` has input, or `timeoutMs` (-1: no
 // limit) passes, sending nothing to the server but what was already queued.

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/core.h"
 #include "platform/core/x11_desktop.h"
 
 namespace {
@@ -55,6 +56,10 @@ private:
 TEST(X11Errors, ARequestOnADestroyedWindowIsReportedOnceAndSurvived) {
     PrivateXServer server;
     if (server.display.empty()) GTEST_SKIP() << "Xvfb could not start";
+    // The layer's reset forgets the kinds reported before, as a new program
+    // would: every run of this test sees its first error of a kind reported.
+    core::ResetAll(false);
+    EXPECT_EQ(core::x11::ErrorsSurvived(), 0u);
     core::x11::InstallErrorHandler();
     Display* display = XOpenDisplay(server.display.c_str());
     ASSERT_NE(display, nullptr) << "cannot connect to " << server.display;
