@@ -30,7 +30,16 @@ void QuietenChild(bool keepStdout) {
     if (null > STDERR_FILENO) close(null);
 }
 
+long long SteadyMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+MillisecondClock timeLimitClock = SteadyMilliseconds;
+
 }  // namespace
+
+void SetTimeLimitClock(MillisecondClock clock) { timeLimitClock = clock != nullptr ? clock : SteadyMilliseconds; }
 
 std::string FindOnPath(const std::string& program) {
     if (program.empty() || program.find('/') != std::string::npos) return "";
@@ -139,21 +148,19 @@ std::string RunForOutput(const std::vector<std::string>& args, int timeoutMs) {
     }
     close(pipeFds[1]);
     std::string output;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    long long deadline = timeLimitClock() + timeoutMs;
     bool timedOut = false;
     for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
+        long long left = deadline - timeLimitClock();
+        if (left <= 0) {
             timedOut = true;
             break;
         }
         pollfd pfd{pipeFds[0], POLLIN, 0};
-        int ready = poll(&pfd, 1, static_cast<int>(left.count()));
+        int ready = poll(&pfd, 1, static_cast<int>(left));
         if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) {
-            timedOut = ready == 0;
-            break;
-        }
+        if (ready == 0) continue;  // the clock, not poll, says when the limit has passed
+        if (ready < 0) break;
         char buffer[256];
         ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
         if (n <= 0) break;

@@ -22,7 +22,13 @@ bool StartDetached(const std::vector<std::string>& argv);
 int StartWatched(const std::vector<std::string>& argv);
 
 // Runs a program and returns what it printed on standard output, or "" when
-// it could not run or took longer than `timeoutMs`.
+// it could not run or took longer than `timeoutMs` (it is then killed).
 std::string RunForOutput(const std::vector<std::string>& argv, int timeoutMs);
+
+// The clock RunForOutput measures its time limit by, in milliseconds from any
+// origin. The steady clock unless one is set here (nullptr restores it), so a
+// test can let the limit pass without waiting for it.
+using MillisecondClock = long long (*)();
+void SetTimeLimitClock(MillisecondClock clock);
 
 }  // namespace core

@@ -216,10 +216,29 @@ TEST(Processes, ArgumentsReachTheProgramUninterpreted) {
     EXPECT_EQ(core::RunForOutput({"/bin/echo", tricky}, 5000), tricky + "\n");
 }
 
-TEST(Processes, ASlowProgramIsStoppedAtTheTimeLimit) {
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(core::RunForOutput({"/bin/sleep", "5"}, 200), "");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+// A clock that moves on by a second every time it is read: the time limit
+// passes at once however slowly the machine runs.
+long long fastclockreads = 0;
+long long FastClock() { return 1000 * fastclockreads++; }
+// A clock that never moves: only the program's own end finishes the run.
+long long StoppedClock() { return 0; }
+
+TEST(Processes, ASlowProgramIsStoppedAtTheTimeLimitAndItsOutputDropped) {
+    fastclockreads = 0;
+    core::SetTimeLimitClock(FastClock);
+    std::string output = core::RunForOutput({"/bin/sh", "-c", "echo partial; exec sleep 30"}, 1500);
+    core::SetTimeLimitClock(nullptr);
+    EXPECT_EQ(output, "") << "a program stopped at the limit gives no half answer";
+    EXPECT_GE(fastclockreads, 3) << "the limit was measured on the clock given";
+    int status = 0;
+    EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1) << "the stopped program was not left behind";
+}
+
+TEST(Processes, AProgramWithinTheLimitGivesAllItPrinted) {
+    core::SetTimeLimitClock(StoppedClock);
+    std::string output = core::RunForOutput({"/bin/sh", "-c", "echo one; sleep 0.2; echo two"}, 100);
+    core::SetTimeLimitClock(nullptr);
+    EXPECT_EQ(output, "one\ntwo\n");
 }
 
 TEST(Processes, ProgramsAreFoundOnThePathOnly) {
