@@ -586,6 +586,30 @@ std::string WithoutRealDisplay() {
     return std::string("no X server answers at DISPLAY=") + display;
 }
 
+// The driver SDL is to use: the one SDL_VIDEODRIVER names, Wayland when that
+// is the only display there is, and X11 otherwise. Left to itself, SDL tries
+// Wayland after X11 fails, and Wayland's library prints its own complaints
+// about the session on stderr. Says why there is no display to try.
+bool x11Chosen = false;
+std::string WithoutDisplayToTry() {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && asked[0] != '\0') return "";
+    const char* display = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    bool x11 = display != nullptr && display[0] != '\0';
+    if (!x11 && wayland != nullptr && wayland[0] != '\0') return "";
+    if (!x11) return "DISPLAY is not set";
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    x11Chosen = true;
+    return "";
+}
+
+// SDL's reason for not starting, in the player's terms where we chose X11.
+std::string WhySdlFound(const char* error) {
+    if (x11Chosen) return std::string("no X server answers at DISPLAY=") + SDL_getenv("DISPLAY");
+    return error != nullptr ? error : "unknown error";
+}
+
 // Made by StartDesktop and ended by Shutdown only: never at the exit of the
 // process, when the display connection may already be gone (Xlib ends the
 // process from inside when the server goes away).
@@ -604,7 +628,8 @@ HINSTANCE StartDesktop(const ResourceTable* resources) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     core::x11::InstallErrorHandler();
-    std::string failure = SDL_Init(SDL_INIT_VIDEO) != 0 ? SDL_GetError() : core::WithoutRealDisplay();
+    std::string failure = core::WithoutDisplayToTry();
+    if (failure.empty()) failure = SDL_Init(SDL_INIT_VIDEO) != 0 ? core::WhySdlFound(SDL_GetError()) : core::WithoutRealDisplay();
     if (!failure.empty()) {
         if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_Quit();
         std::fprintf(stderr, "%s: cannot open a display (%s)\n", program_invocation_short_name, failure.c_str());
