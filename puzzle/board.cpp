@@ -1,6 +1,7 @@
 // The board model: the globals of the one game, with their values before the
 // first game, and the making of a new board's size and mines.
 #include "puzzle/board.h"
+#include "puzzle/random.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -72,15 +73,15 @@ void initgrid() {
     for (int x = 0; x < columns; x++)
         for (int y = 0; y < rows; y++) realblock[x][y] = 0;
 
-    srand(GetTickCount());
+    seedrandom(GetTickCount());
 
     int count = mines < columns * rows ? mines : columns * rows;
     for (int i = 0; i < count; i++) {
-        int x = rand() % columns;
-        int y = rand() % rows;
+        int x = nextrandom() % columns;
+        int y = nextrandom() % rows;
         while (realblock[x][y] != 0) {
-            x = rand() % columns;
-            y = rand() % rows;
+            x = nextrandom() % columns;
+            y = nextrandom() % rows;
         }
         realblock[x][y] = 1;
     }

@@ -49,7 +49,7 @@ void setstage();
 // The cell edge in pixels for a board of this size: 19, or 17 from 31 columns or
 // 21 rows up.
 int blocksizefor(int columns, int rows);
-// Lays `mines` mines at random in realblock, seeding rand() from GetTickCount().
+// Lays `mines` mines at random in realblock, seeding the game's generator (puzzle/random.h) from GetTickCount().
 void initgrid();
 // Sets every entry of `block` to covered.
 void cleargrid();

@@ -4,6 +4,7 @@
 // A candidate is a rectangle size w x h, two columns x < x2 and two rows y, y2.
 // Its four rectangles are named by their top-left cells: P (x, y), Q (x2, y),
 // R (x, y2) and S (x2, y2).
+#include "puzzle/random.h"
 #include "puzzle/repair.h"
 
 #include <cstdlib>
@@ -133,7 +134,7 @@ bool testswap(int x, int y, int x2, int y2, int w, int h, int board[100][100],
 void fix(int x, int y, int x2, int y2, int w, int h, int board[100][100]) {
     // Called only when P equals S and Q equals R, so each case exchanges two
     // rectangles and keeps the mine count.
-    switch (rand() % 4) {
+    switch (nextrandom() % 4) {
         case 0:  // P and Q change places
             copyblock(x2, y, x, y, w, h, board);
             copyblock(x2, y2, x2, y, w, h, board);

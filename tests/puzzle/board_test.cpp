@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "puzzle/random.h"
 #include "boards.h"
 #include "platform/headless.h"
 #include "puzzle/board.h"
@@ -101,11 +102,11 @@ TEST_F(InitGrid, DrawsColumnThenRowAndRedrawsBothOnAnOccupiedCell) {
     headless::SetTicks(99);
     initgrid();
 
-    srand(99);
+    seedrandom(99);
     std::set<std::pair<int, int>> expected;
     while ((int)expected.size() < 27) {
-        int x = rand() % 6;
-        int y = rand() % 6;
+        int x = nextrandom() % 6;
+        int y = nextrandom() % 6;
         expected.insert({x, y});
     }
     std::set<std::pair<int, int>> placed;

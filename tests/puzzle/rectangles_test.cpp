@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "puzzle/random.h"
 #include "boards.h"
 #include "puzzle/repair.h"
 
@@ -97,13 +98,13 @@ TEST_F(Rectangles, TouchBlackNeedsMinesOnBothSidesOnTheBoard) {
     EXPECT_FALSE(touchblack(3, 0, 4, 0, 1, 3, board, 4, 3));
 }
 
-// Seeds for srand() whose first rand() % 4 is 0, 1, 2 and 3.
+// Seeds whose first nextrandom() % 4 is 0, 1, 2 and 3.
 std::vector<unsigned> seedsforeachchoice() {
     std::vector<unsigned> seeds(4, 0);
     std::vector<bool> found(4, false);
     for (unsigned seed = 1; !(found[0] && found[1] && found[2] && found[3]); seed++) {
-        srand(seed);
-        int r = rand() % 4;
+        seedrandom(seed);
+        int r = nextrandom() % 4;
         if (!found[r]) {
             found[r] = true;
             seeds[r] = seed;
@@ -126,14 +127,14 @@ TEST(Fix, ExchangesTwoRectanglesChosenByOneRandomNumber) {
         SCOPED_TRACE(r);
         static Board board;
         loadboard(start, board);
-        srand(seeds[r]);
-        rand();
-        int second = rand();
+        seedrandom(seeds[r]);
+        nextrandom();
+        int second = nextrandom();
 
-        srand(seeds[r]);
+        seedrandom(seeds[r]);
         fix(0, 1, 2, 0, 2, 1, board);
         EXPECT_EQ(showboard(board, 4, 2), expected[r]);
-        EXPECT_EQ(rand(), second) << "fix draws exactly one random number";
+        EXPECT_EQ(nextrandom(), second) << "fix draws exactly one random number";
     }
 }
 

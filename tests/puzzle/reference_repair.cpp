@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "puzzle/random.h"
+
 namespace reference {
 namespace {
 
@@ -89,7 +91,7 @@ void copy(int xa, int ya, int xb, int yb, int w, int h, int b[100][100]) {
 }
 
 void repair(int x, int y, int x2, int y2, int w, int h, int b[100][100]) {
-    int r = rand() % 4;
+    int r = nextrandom() % 4;
     if (r == 0) {
         copy(x2, y, x, y, w, h, b);
         copy(x2, y2, x2, y, w, h, b);

@@ -8,7 +8,7 @@
 namespace reference {
 
 // Same contract as ::fixambiguities: clears and reads the program-wide `cancel`,
-// draws rand() once per repair, and calls the given progress operations (any of
+// draws nextrandom() once per repair, and calls the given progress operations (any of
 // which may be null) in the same order.
 bool fixambiguities(int width, int height, int board[100][100], const RepairProgress& progress);
 

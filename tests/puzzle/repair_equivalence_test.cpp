@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "puzzle/random.h"
 #include "boards.h"
 #include "progress_recorder.h"
 #include "reference_repair.h"
@@ -15,10 +16,10 @@ struct Outcome {
     std::vector<std::string> board;
     bool result;
     ProgressLog log;
-    int nextrandom;  // equal only when both drew the same number of random numbers
+    int nextnumber;  // equal only when both drew the same number of random numbers
 };
 
-// Runs one repair on a copy of `start`, with rand() seeded by `seed` and the
+// Runs one repair on a copy of `start`, with nextrandom() seeded by `seed` and the
 // Cancel button pressed at dispatch `cancelat` (0: never).
 template <class Repair>
 Outcome run(Repair repair, const Board start, int width, int height, unsigned seed,
@@ -28,9 +29,9 @@ Outcome run(Repair repair, const Board start, int width, int height, unsigned se
     RepairProgress seam = recordprogress([cancelat](int dispatches) {
         if (dispatches == cancelat) cancel = 1;
     });
-    srand(seed);
+    seedrandom(seed);
     bool result = repair(width, height, board, seam);
-    return Outcome{showboard(board, width, height), result, recordedprogress(), rand()};
+    return Outcome{showboard(board, width, height), result, recordedprogress(), nextrandom()};
 }
 
 Outcome library(const Board start, int width, int height, unsigned seed, int cancelat = 0) {
@@ -50,7 +51,7 @@ Outcome plain(const Board start, int width, int height, unsigned seed, int cance
 void expectsame(const Outcome& fast, const Outcome& slow) {
     EXPECT_EQ(fast.board, slow.board);
     EXPECT_EQ(fast.result, slow.result);
-    EXPECT_EQ(fast.nextrandom, slow.nextrandom);
+    EXPECT_EQ(fast.nextnumber, slow.nextnumber);
     EXPECT_EQ(fast.log.dispatches, slow.log.dispatches);
     EXPECT_EQ(fast.log.bars, slow.log.bars);
     EXPECT_EQ(fast.log.opens, 1);
@@ -65,7 +66,7 @@ TEST(RepairEquivalence, EveryLevelOverManySeeds) {
             static Board start;
             int width, height;
             newboard(lvl, ticks, start, &width, &height);
-            // initgrid leaves rand() where a new game would call the repair.
+            // initgrid leaves nextrandom() where a new game would call the repair.
             Outcome slow = plain(start, width, height, ticks * 7919u);
             Outcome fast = library(start, width, height, ticks * 7919u);
             expectsame(fast, slow);
@@ -102,9 +103,9 @@ TEST(RepairEquivalence, BoardsOfOtherSizesAndDensities) {
             SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " " << c.percent
                                             << "% seed " << seed);
             static Board start;
-            srand(seed * 31 + c.width);
+            seedrandom(seed * 31 + c.width);
             for (int x = 0; x < 100; x++)
-                for (int y = 0; y < 100; y++) start[x][y] = rand() % 100 < c.percent;
+                for (int y = 0; y < 100; y++) start[x][y] = nextrandom() % 100 < c.percent;
             expectsame(library(start, c.width, c.height, seed),
                        plain(start, c.width, c.height, seed));
         }

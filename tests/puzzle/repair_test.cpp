@@ -5,19 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "puzzle/random.h"
 #include "boards.h"
 #include "progress_recorder.h"
 #include "puzzle/repair.h"
 
 namespace {
 
-// Seeds for srand() whose first rand() % 4 is 0, 1, 2 and 3.
+// Seeds whose first nextrandom() % 4 is 0, 1, 2 and 3.
 std::vector<unsigned> seedsforeachchoice() {
     std::vector<unsigned> seeds(4, 0);
     int found = 0;
     for (unsigned seed = 1; found < 4; seed++) {
-        srand(seed);
-        int r = rand() % 4;
+        seedrandom(seed);
+        int r = nextrandom() % 4;
         if (seeds[r] == 0) {
             seeds[r] = seed;
             found++;
@@ -41,7 +42,7 @@ TEST(FixAmbiguities, RepairsTheTwoByTwoDiagonal) {
         static Board board;
         loadboard({".#", "#."}, board);
         RecordingProgress progress;
-        srand(seeds[r]);
+        seedrandom(seeds[r]);
         EXPECT_TRUE(fixambiguities(2, 2, board));
         EXPECT_EQ(showboard(board, 2, 2), expected[r]);
 
