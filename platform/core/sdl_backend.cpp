@@ -6,6 +6,7 @@
 // once a millisecond, so a loop that peeks at the queue thousands of times pays
 // almost nothing for it.
 #include <SDL.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +36,19 @@ const Uint64 kOwnFocusWindowMs = 300;
 const Uint64 kFocusSettleMs = 150;
 // How long the first frame may wait for start-up to finish; see Present.
 const Uint64 kFirstFrameHoldMs = 100;
+
+// SDL turns SIGTERM and SIGINT into its quit event; a hang-up (the terminal
+// closed, the session ended) asks the same of us and is taken the same way.
+volatile sig_atomic_t hangupArrived = 0;
+void OnHangup(int) { hangupArrived = 1; }
+void TakeHangups() {
+    struct sigaction current {};
+    if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;  // nohup: left ignored
+    struct sigaction take {};
+    take.sa_handler = OnHangup;
+    sigemptyset(&take.sa_mask);
+    sigaction(SIGHUP, &take, nullptr);  // no SA_RESTART: the wait for input ends at once
+}
 
 struct Shown {
     SDL_Window* window = nullptr;
@@ -172,6 +186,10 @@ public:
 
     void Pump(bool force) override {
         if (startingUp_ && SDL_GetTicks64() - startedAt_ >= kFirstFrameHoldMs) EndStartup();
+        if (hangupArrived) {
+            hangupArrived = 0;
+            QueueInput(RawInput(RawInput::Quit));
+        }
         using Clock = std::chrono::steady_clock;
         Clock::time_point now = Clock::now();
         if (!force && now - lastPump_ < std::chrono::milliseconds(1)) return;
@@ -641,6 +659,7 @@ HINSTANCE StartDesktop(const ResourceTable* resources) {
     delete core::desktop;
     core::desktop = new core::SdlBackend();
     core::SetBackend(core::desktop);
+    core::TakeHangups();
     SDL_StartTextInput();
     return InstanceOf(resources);
 }
