@@ -21,6 +21,10 @@ static void setlastname(const char* name) {
 
 void inserthiscore(const char* name, int seconds, int level) {
     if (level < 0 || level > 3) return;  // no row of the table to record in
+    // Another game in the same directory may have set a better time since this
+    // one started: the time is judged against the file as it is now.
+    refreshhiscores(hiscore);
+    if (seconds >= hiscore[level][0].seconds) return;
     if (name != lastname) setlastname(name);
     // An empty name opens the dialog with the current record holder's.
     if (lastname[0] == '\0') setlastname(hiscore[level][0].name);
@@ -37,6 +41,8 @@ void inserthiscore(const char* name, int seconds, int level) {
     hiscore[level][0].seconds = seconds;
 
     DialogBoxParamA(hinst, MAKEINTRESOURCEA(IDD_HISCORES), mainwnd, OldHiscoreDialogProcedure, 0);
+    // Judged once more, under the lock, against what others recorded while the
+    // dialogs were open.
     savehiscores(hiscore);
 }
 

@@ -1,10 +1,12 @@
 #include "records/datafile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 FILE* opendatafile(const char* filename) {
     // Without O_NONBLOCK, opening a named pipe waits for a writer that never comes.
@@ -39,4 +41,27 @@ std::string savetarget(const char* filename) {
         path = next;
     }
     return "";
+}
+
+int lockdatafile(const char* filename) {
+    std::string target = savetarget(filename);
+    if (target.empty()) return -1;
+    size_t slash = target.rfind('/');
+    std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    int lock = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock < 0) return -1;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(DATAFILELOCKWAIT);
+    for (;;) {
+        if (flock(lock, LOCK_EX | LOCK_NB) == 0) return lock;
+        if (errno != EWOULDBLOCK && errno != EINTR) break;
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        usleep(5000);
+    }
+    close(lock);
+    return -1;
+}
+
+void unlockdatafile(int lock) {
+    // Closing the only descriptor of the lock releases it.
+    if (lock >= 0) close(lock);
 }

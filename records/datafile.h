@@ -13,3 +13,14 @@ FILE* opendatafile(const char* filename);
 // the last one even when its target does not exist yet. "" when the links go
 // round in a loop or too deep.
 std::string savetarget(const char* filename);
+
+// An advisory lock that every game saving `filename` takes, so that one game's
+// read, judgement and save of the file are not mixed with another's. It is held
+// on the directory that holds the save target (a lock on the file itself would
+// be left behind on the old file by the rename). Waits at most
+// DATAFILELOCKWAIT milliseconds for a game that holds it, so that a game stopped
+// in the middle of a save never freezes another; the result is then -1, as it is
+// where locks are not offered, and the caller goes on without the lock.
+const int DATAFILELOCKWAIT = 5000;
+int lockdatafile(const char* filename);
+void unlockdatafile(int lock);  // -1 is no lock

@@ -1,6 +1,8 @@
 // Every save writes a temporary file and renames it over the old one: whatever
 // goes wrong, the old file stays whole. Only the best-times file reports it.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <tuple>
 
 #include "records/besttimes.h"
+#include "records/replacefile.h"
 #include "records/settings.h"
 #include "records/upload.h"
 #include "workdir.h"
@@ -38,11 +41,32 @@ struct Failure {
     std::function<bool(const std::string& filename)> arrange;
 };
 
+// The limit the tests started with, put back after each case.
+struct rlimit filesizelimit = [] {
+    struct rlimit limit;
+    getrlimit(RLIMIT_FSIZE, &limit);
+    return limit;
+}();
+
+std::string takensuffix() { return "taken"; }
+
 const Failure failurekinds[] = {
-    {"TemporaryNameTaken",
-     [](const std::string& filename) { return mkdir((filename + ".tmp").c_str(), 0700) == 0; }},
-    {"DiskFull",
-     [](const std::string& filename) { return symlink("/dev/full", (filename + ".tmp").c_str()) == 0; }},
+    // Every temporary name the save tries is taken: it gives up, it does not
+    // loop for ever nor write into what stands there.
+    {"NoFreeTemporaryName",
+     [](const std::string& filename) {
+         settemporarysuffixes(takensuffix);
+         return mkdir(temporaryname(filename, "taken").c_str(), 0700) == 0;
+     }},
+    // The disk refuses the bytes part of the way through (as a full disk does):
+    // the file-size limit lets one byte through, then fails the write.
+    {"WriteFails",
+     [](const std::string&) {
+         signal(SIGXFSZ, SIG_IGN);
+         struct rlimit limit = filesizelimit;
+         limit.rlim_cur = 1;
+         return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+     }},
     {"ReadOnlyTarget",
      [](const std::string& filename) {
          chmod(filename.c_str(), 0444);
@@ -57,6 +81,12 @@ const Failure failurekinds[] = {
      }},
 };
 
+void undoarrangements() {
+    setrlimit(RLIMIT_FSIZE, &filesizelimit);
+    signal(SIGXFSZ, SIG_DFL);
+    settemporarysuffixes(nullptr);
+}
+
 class SaveFailure : public WorkingDirectoryTest,
                     public ::testing::WithParamInterface<std::tuple<int, int>> {
 protected:
@@ -66,6 +96,7 @@ protected:
         setbesttimesfailurehandler(countfailure);
     }
     void TearDown() override {
+        undoarrangements();
         setbesttimesfailurehandler(nullptr);
         WorkingDirectoryTest::TearDown();
     }
@@ -80,6 +111,7 @@ TEST_P(SaveFailure, KeepsTheOldFile) {
     std::string arranged = listing();
 
     saver.save();
+    undoarrangements();
 
     EXPECT_EQ(readfile(saver.filename), "the old file\r\n");
     EXPECT_EQ(failures, saver.reports ? 1 : 0);

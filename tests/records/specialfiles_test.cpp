@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "records/besttimes.h"
+#include "records/replacefile.h"
 #include "records/settings.h"
 #include "records/upload.h"
 #include "workdir.h"
@@ -197,6 +198,101 @@ TEST_P(DataFiles, APipeADeviceOrADirectoryReadsAsMissingAndIsNotSavedOver) {
             EXPECT_TRUE(std::filesystem::is_empty(f.filename));
         }
     }
+}
+
+// Every name under the test's directory, with the kind of file, links unfollowed.
+std::string everything() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("."))
+        names.push_back(entry.path().string() + (entry.is_symlink() ? "@" : entry.is_directory() ? "/" : ""));
+    std::sort(names.begin(), names.end());
+    std::string joined;
+    for (const auto& name : names) joined += name + " ";
+    return joined;
+}
+
+// The temporary names a save tries, in order, for the test that plants
+// something under each of them.
+const char* const SUFFIXES[] = {"first", "second", "third", "fourth", "fifth", "free"};
+int nextsuffixindex = 0;
+std::string countedsuffix() { return SUFFIXES[nextsuffixindex++ % 6]; }
+
+// What may be planted under a temporary name before the save: none of it may
+// be written through, waited on or left changed, and the data file must not
+// become a link. `outside` is a directory beside the test's own.
+struct Plant {
+    const char* label;
+    std::function<bool(const std::string& name, const std::string& outside)> make;
+};
+const Plant plants[] = {
+    {"LinkToAFileOutside",
+     [](const std::string& name, const std::string& outside) {
+         return symlink((outside + "/victim").c_str(), name.c_str()) == 0;
+     }},
+    {"DanglingLinkOutside",
+     [](const std::string& name, const std::string& outside) {
+         return symlink((outside + "/created").c_str(), name.c_str()) == 0;
+     }},
+    {"NamedPipe", [](const std::string& name, const std::string&) { return mkfifo(name.c_str(), 0600) == 0; }},
+    {"Directory", [](const std::string& name, const std::string&) { return mkdir(name.c_str(), 0700) == 0; }},
+    {"LinkToAPipe",
+     [](const std::string& name, const std::string& outside) {
+         return symlink((outside + "/pipe").c_str(), name.c_str()) == 0;
+     }},
+};
+
+TEST_P(DataFiles, NothingPlantedUnderATemporaryNameIsWrittenThroughOrWaitedOn) {
+    const DataFile& f = GetParam();
+    std::string outside = directory.string() + "-outside";
+    ASSERT_EQ(mkdir(outside.c_str(), 0700), 0);
+    writefile(outside + "/victim", OLD);
+    ASSERT_EQ(mkfifo((outside + "/pipe").c_str(), 0600), 0);
+
+    // Planted beside the data file itself, and beside the target of a data file
+    // that is a link, where that save writes its temporary file.
+    for (const char* target : {f.filename, "real/data"}) {
+        SCOPED_TRACE(target);
+        std::filesystem::remove_all("real");
+        std::filesystem::remove(f.filename);
+        ASSERT_EQ(mkdir("real", 0700), 0);
+        writefile(target, OLD);
+        if (std::string(target) != f.filename) {
+            ASSERT_EQ(symlink(target, f.filename), 0);
+        }
+        std::vector<std::string> planted;
+        for (size_t i = 0; i < sizeof plants / sizeof plants[0]; i++) {
+            planted.push_back(temporaryname(target, SUFFIXES[i]));
+            ASSERT_TRUE(plants[i].make(planted.back(), outside)) << plants[i].label;
+        }
+        std::string before = everything();
+
+        nextsuffixindex = 0;
+        settemporarysuffixes(countedsuffix);
+        failures = 0;
+        int status = withintime([&] {
+            f.save();
+            return failures;
+        });
+        settemporarysuffixes(nullptr);
+
+        EXPECT_EQ(status, 0) << "the save failed (1) or still waited after five seconds (142)";
+        std::string saved = readfile(target);
+        EXPECT_NE(saved, OLD) << "the save did not reach the data file past the planted names";
+        EXPECT_EQ(readfile(f.filename), saved);
+        EXPECT_EQ(readfile(outside + "/victim"), OLD) << "written through a planted link";
+        EXPECT_FALSE(std::filesystem::exists(outside + "/created")) << "created through a planted link";
+        EXPECT_EQ(islink(f.filename), std::string(target) != f.filename) << "the data file's kind changed";
+        EXPECT_FALSE(islink(target));
+        for (size_t i = 0; i < planted.size(); i++) {
+            struct stat info;
+            EXPECT_EQ(lstat(planted[i].c_str(), &info), 0) << plants[i].label << " was removed";
+            if (S_ISDIR(info.st_mode)) {
+                EXPECT_TRUE(std::filesystem::is_empty(planted[i]));
+            }
+        }
+        EXPECT_EQ(everything(), before) << "something was left or removed";
+    }
+    std::filesystem::remove_all(outside);
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, DataFiles, ::testing::ValuesIn(datafiles),
