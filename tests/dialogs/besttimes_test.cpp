@@ -8,6 +8,7 @@
 
 #include "puzzle/board.h"
 #include "records/besttimes.h"
+#include "records/replacefile.h"
 #include "resources/resources.h"
 #include "tests/dialogs/fixture.h"
 #include "ui/graphics.h"
@@ -321,7 +322,9 @@ TEST_F(BestTimesTable, EscapeLeavesTheTableOpen) {
 }
 
 TEST_F(BestTimes, AFileThatCannotBeWrittenIsReported) {
-    ASSERT_EQ(mkdir("hiscores.dat.tmp", 0700), 0);  // the save's temporary name is taken
+    // Every temporary name the save tries is taken.
+    settemporarysuffixes([] { return std::string("taken"); });
+    ASSERT_EQ(mkdir(temporaryname("hiscores.dat", "taken").c_str(), 0700), 0);
     std::string text;
     HWND owner = mainwnd;
     entername("Dan");
@@ -339,4 +342,5 @@ TEST_F(BestTimes, AFileThatCannotBeWrittenIsReported) {
     EXPECT_EQ(owner, nullptr);
     EXPECT_EQ(filecontent("hiscores.dat"), "<none>");
     EXPECT_STREQ(hiscore[0][0].name, "Dan") << "memory keeps the new record";
+    settemporarysuffixes(nullptr);
 }
