@@ -2,9 +2,8 @@
 // after the requests in hand; every acknowledged upload is already committed.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -15,6 +14,30 @@
 #include "server/options.h"
 #include "server/service.h"
 #include "server/store.h"
+
+namespace {
+
+// Every connection is a file descriptor: take all the process may have, and
+// hold no more connections than fit (a few are kept for the database and logs).
+void fitconnections(times::HttpLimits& limits) {
+    constexpr rlim_t kReserved = 64;
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0) return;
+    if (files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+        getrlimit(RLIMIT_NOFILE, &files);
+    }
+    if (files.rlim_cur == RLIM_INFINITY || files.rlim_cur <= kReserved * 2) return;
+    rlim_t room = files.rlim_cur - kReserved - static_cast<rlim_t>(limits.workers);
+    if (static_cast<rlim_t>(limits.connections) > room) {
+        fprintf(stderr, "pixelsifter-times: at most %llu connections fit in the open-file limit, not %d\n",
+                static_cast<unsigned long long>(room), limits.connections);
+        limits.connections = static_cast<int>(room);
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     times::Options options;
@@ -36,29 +59,23 @@ int main(int argc, char** argv) {
     sigaddset(&signals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    fitconnections(options.service.limits);
 
     try {
         std::unique_ptr<times::Store> store =
-            times::openstore(options.database, options.service.threads, options.sqlitesync);
+            times::openstore(options.database, options.service.limits.workers, options.sqlitesync);
         times::Service service(*store, options.service);
         int port = service.bind();
         printf("pixelsifter-times: serving http://%s:%d/ from %s\n", options.service.host.c_str(),
                port, options.database.c_str());
         fflush(stdout);
 
-        std::atomic<bool> finished{false};
         std::thread stopper([&] {
             int received = 0;
             sigwait(&signals, &received);
-            // The server may be between binding and listening: ask until it ends.
-            while (!finished) {
-                service.stop();
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
+            service.stop();
         });
-        service.run();
-        finished = true;
-        pthread_kill(stopper.native_handle(), SIGTERM);  // wakes it if no signal came
+        service.run();  // returns once a signal has stopped it
         stopper.join();
         fprintf(stderr, "pixelsifter-times: stopped\n");
     } catch (const std::exception& error) {

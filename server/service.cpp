@@ -1,51 +1,50 @@
 #include "server/service.h"
 
-#include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
-#include <atomic>
-#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
-#include "server/boundedserver.h"
+#include "server/failurelog.h"
 #include "server/pages.h"
 #include "server/query.h"
 #include "server/ratelimit.h"
+#include "server/requesthead.h"
+#include "server/staticfiles.h"
 #include "server/text.h"
 #include "server/uploadcheck.h"
-#include "server/workerpool.h"
 
 namespace times {
 
 namespace {
 
-constexpr size_t kMostHeaders = 64;
-constexpr size_t kMostHeaderBytes = 16 * 1024;
-constexpr size_t kMostBodyBytes = 1024;
-constexpr size_t kQueuedConnections = 256;
 constexpr int kLargestLimit = 1000;
-
 const char* const kHtml = "text/html; charset=utf-8";
+const char* const kJson = "application/json";
+const char* const kWebMount = "/play/";
 
-std::mutex logmutex;
-
-// One line per event on stderr, which the service manager keeps.
-void logline(const std::string& text) {
-    std::string line = isodatetime(std::time(nullptr)) + " " + text + "\n";
-    std::lock_guard<std::mutex> lock(logmutex);
-    fwrite(line.data(), 1, line.size(), stderr);
-    fflush(stderr);
+HttpAnswer content(int status, const char* type, std::string body, const char* cache) {
+    HttpAnswer answer;
+    answer.status = status;
+    answer.body = std::move(body);
+    answer.headers = {{"Content-Type", type}, {"Cache-Control", cache}, {"X-Content-Type-Options", "nosniff"}};
+    return answer;
 }
 
-void answer(httplib::Response& response, int status, const std::string& title,
-            const std::string& message) {
-    response.status = status;
-    response.set_header("Cache-Control", "no-store");
-    response.set_content(messagepage(title, message), kHtml);
+HttpAnswer message(int status, const std::string& title, const std::string& text) {
+    return content(status, kHtml, messagepage(title, text), "no-store");
+}
+
+HttpAnswer refusalpage(const Refusal& refusal) {
+    const char* title = refusal.status == 431 ? "Request too large"
+                        : refusal.status == 405 ? "Method not allowed"
+                        : refusal.status >= 500 ? "Not available"
+                                                : "Bad request";
+    HttpAnswer answer = message(refusal.status, title, refusal.reason);
+    if (refusal.status == 405) answer.headers.emplace_back("Allow", "GET, HEAD");
+    return answer;
 }
 
 // "0", "1" or "2" only.
@@ -65,213 +64,194 @@ std::optional<int> parselimit(const std::string& text) {
     return value;
 }
 
-// Whom an upload counts against. Behind a reverse proxy on this machine every
-// request comes from the loopback address, so the client is the address the
-// proxy appended last to X-Forwarded-For; what a client wrote there itself
-// comes earlier and counts for nothing.
-std::string clientaddress(const httplib::Request& request, bool behindproxy) {
-    const std::string& peer = request.remote_addr;
-    bool loopback = peer == "127.0.0.1" || peer == "::1" || peer == "::ffff:127.0.0.1";
-    size_t headers = request.get_header_value_count("X-Forwarded-For");
-    if (!behindproxy || !loopback || headers == 0) return peer;
-    std::string forwarded = request.get_header_value("X-Forwarded-For", headers - 1);
-    std::string last = forwarded.substr(forwarded.rfind(',') + 1);
-    size_t first = last.find_first_not_of(" \t");
-    size_t end = last.find_last_not_of(" \t");
-    if (first == std::string::npos) return peer;
-    return last.substr(first, end - first + 1);
+void tostderr(const std::string& line) {
+    static std::mutex mutex;
+    std::string text = line + "\n";
+    std::lock_guard<std::mutex> lock(mutex);
+    fwrite(text.data(), 1, text.size(), stderr);
+    fflush(stderr);
 }
 
 }  // namespace
 
+ServiceClock ServiceClock::system() {
+    return {[] { return static_cast<long long>(std::time(nullptr)); }, [] { return std::chrono::steady_clock::now(); }};
+}
+
 struct Service::Parts {
     Parts(Store& store, const ServiceSettings& settings)
-        : store(store), settings(settings), limiter(settings.ratelimit) {}
+        : store(store),
+          settings(settings),
+          limiter(settings.ratelimit),
+          failures([this](const std::string& line) { logline(line); }),
+          http(settings.limits, [this](const HttpRequest& request) { return answer(request); }, refusalpage,
+               [this] { failures.tick(this->settings.clock.steady()); }) {
+        if (!settings.webroot.empty()) files = std::make_unique<StaticFiles>(settings.webroot);
+    }
 
     Store& store;
     ServiceSettings settings;
     RateLimiter limiter;
-    BoundedServer server;
-    std::atomic<int> listener{-1};
-    std::atomic<bool> stopping{false};
+    FailureLog failures;
+    std::unique_ptr<StaticFiles> files;
+    HttpServer http;
 
-    void upload(const httplib::Request& request, httplib::Response& response);
-    void page(const httplib::Request& request, httplib::Response& response);
-    void api(const httplib::Request& request, httplib::Response& response);
+    std::mutex mutex;
+    std::condition_variable stopasked;
+    bool stopping = false;
+
+    void logline(const std::string& text) {
+        std::string line = isodatetime(settings.clock.unixtime()) + " " + text;
+        if (settings.log) {
+            settings.log(line);
+        } else {
+            tostderr(line);
+        }
+    }
+
+    HttpAnswer answer(const HttpRequest& request);
+    HttpAnswer upload(const HttpRequest& request, std::string_view query);
+    HttpAnswer page(std::string_view query);
+    HttpAnswer api(std::string_view query);
+    HttpAnswer webfile(const HttpRequest& request, std::string_view path);
 };
 
-void Service::Parts::upload(const httplib::Request& request, httplib::Response& response) {
-    std::string client = clientaddress(request, settings.behindproxy);
-    if (!limiter.allow(client, RateLimiter::Clock::now())) {
-        response.set_header("Retry-After", "60");
-        answer(response, 429, "Too many uploads",
-               "Too many uploads from your address. Please wait a minute and try again.");
-        return;
+HttpAnswer Service::Parts::answer(const HttpRequest& request) {
+    Target target = splittarget(request.target);
+    if (target.path == "/") return page(target.query);
+    if (target.path == "/cgi-bin/uploadtime.cgi") return upload(request, target.query);
+    if (target.path == "/api/times") return api(target.query);
+    if (files && target.path == "/play") {
+        HttpAnswer moved = message(301, "Moved", "The game is at /play/.");
+        moved.headers.emplace_back("Location", kWebMount);
+        return moved;
     }
-    UploadCheck check = checkupload(querypart(request.target));
+    if (files && target.path.rfind(kWebMount, 0) == 0) return webfile(request, target.path);
+    return message(404, "Error 404", "There is no such page.");
+}
+
+HttpAnswer Service::Parts::upload(const HttpRequest& request, std::string_view query) {
+    std::string client = clientaddress(request.peer, request.headers, settings.behindproxy);
+    if (!limiter.allow(client, settings.clock.steady())) {
+        HttpAnswer refused = message(429, "Too many uploads",
+                                     "Too many uploads from your address. Please wait a minute and try again.");
+        refused.headers.emplace_back("Retry-After", "60");
+        return refused;
+    }
+    UploadCheck check = checkupload(query);
     if (!check.upload) {
         logline(logtext(client) + " upload refused: " + check.problem);
-        answer(response, 400, "Upload refused", "The time was not entered. " + check.problem);
-        return;
+        return message(400, "Upload refused", "The time was not entered. " + check.problem);
     }
     const Upload& upload = *check.upload;
     Recorded recorded;
     try {
-        recorded = store.record(upload, std::time(nullptr));
+        recorded = store.record(upload, settings.clock.unixtime());
     } catch (const StoreError& error) {
-        logline(logtext(client) + " upload failed: " + error.what());
-        answer(response, 503, "Upload failed",
-               "The time could not be stored just now. Please try again later.");
-        return;
+        failures.failed(error.what(), settings.clock.steady());
+        return message(503, "Upload failed", "The time could not be stored just now. Please try again later.");
     }
     logline(logtext(client) + " upload level " + std::to_string(upload.level) + " " +
             std::to_string(upload.seconds) + " s \"" + logtext(upload.name) + "\": " +
             outcomename(recorded.outcome) + " (best " + std::to_string(recorded.best) + " s)");
-    std::string location = "/?level=" + std::to_string(upload.level) +
-                           "&mark=" + percentencode(upload.name) +
+    std::string location = "/?level=" + std::to_string(upload.level) + "&mark=" + percentencode(upload.name) +
                            "&upload=" + outcomename(recorded.outcome) + "#mark";
-    response.status = 303;
-    response.set_header("Location", location);
-    response.set_header("Cache-Control", "no-store");
-    response.set_content("<!DOCTYPE html><title>Time uploaded</title><a href=\"" +
-                             htmlescape(location) + "\">World Best Times</a>\n",
-                         kHtml);
+    HttpAnswer moved = content(303, kHtml,
+                               "<!DOCTYPE html><title>Time uploaded</title><a href=\"" + htmlescape(location) +
+                                   "\">World Best Times</a>\n",
+                               "no-store");
+    moved.headers.emplace_back("Location", location);
+    return moved;
 }
 
-void Service::Parts::page(const httplib::Request& request, httplib::Response& response) {
-    QueryPairs pairs = parsequery(querypart(request.target));
+HttpAnswer Service::Parts::page(std::string_view query) {
+    QueryPairs pairs = parsequery(query);
     PageRequest wanted;
     if (std::optional<std::string> level = onevalue(pairs, "level", nullptr)) {
         wanted.level = parselevel(*level);
-        if (!wanted.level) {
-            answer(response, 400, "No such level", "The level is 0, 1 or 2.");
-            return;
-        }
+        if (!wanted.level) return message(400, "No such level", "The level is 0, 1 or 2.");
     }
     wanted.mark = onevalue(pairs, "mark", nullptr);
     if (std::optional<std::string> outcome = onevalue(pairs, "upload", nullptr)) {
         wanted.outcome = outcomefromname(*outcome);
     }
     try {
-        response.set_content(tablepage(store, wanted), kHtml);
-        response.set_header("Cache-Control", "no-cache");
+        return content(200, kHtml, tablepage(store, wanted), "no-cache");
     } catch (const StoreError& error) {
         logline(std::string("page failed: ") + error.what());
-        answer(response, 503, "Not available", "The table cannot be read just now.");
+        return message(503, "Not available", "The table cannot be read just now.");
     }
 }
 
-void Service::Parts::api(const httplib::Request& request, httplib::Response& response) {
-    QueryPairs pairs = parsequery(querypart(request.target));
+HttpAnswer Service::Parts::api(std::string_view query) {
+    QueryPairs pairs = parsequery(query);
     std::optional<std::string> leveltext = onevalue(pairs, "level", nullptr);
     std::optional<int> level = leveltext ? parselevel(*leveltext) : std::nullopt;
     std::optional<std::string> limittext = onevalue(pairs, "limit", nullptr);
     std::optional<int> limit = limittext ? parselimit(*limittext) : kPageRows;
     if (!level || !limit) {
-        response.status = 400;
-        response.set_content("{\"error\":\"level must be 0, 1 or 2 and limit 0 to 1000\"}\n",
-                             "application/json");
-        return;
+        return content(400, kJson, "{\"error\":\"level must be 0, 1 or 2 and limit 0 to 1000\"}\n", "no-store");
     }
     try {
-        response.set_content(timesjson(store.top(*level, *limit)), "application/json");
-        response.set_header("Cache-Control", "no-cache");
+        return content(200, kJson, timesjson(store.top(*level, *limit)), "no-cache");
     } catch (const StoreError& error) {
         logline(std::string("api failed: ") + error.what());
-        response.status = 503;
-        response.set_content("{\"error\":\"the table cannot be read just now\"}\n",
-                             "application/json");
+        return content(503, kJson, "{\"error\":\"the table cannot be read just now\"}\n", "no-store");
     }
+}
+
+HttpAnswer Service::Parts::webfile(const HttpRequest& request, std::string_view path) {
+    std::optional<std::string_view> encodings = headervalue(request.headers, "Accept-Encoding");
+    std::optional<std::string_view> tag = headervalue(request.headers, "If-None-Match");
+    FileAnswer file = files->answer(path.substr(std::string_view(kWebMount).size()), path,
+                                    encodings && acceptsgzip(*encodings), tag.value_or(std::string_view()));
+    if (file.status == 404) return message(404, "Error 404", "There is no such page.");
+    if (file.status == 301) {
+        HttpAnswer moved = message(301, "Moved", "This is a directory.");
+        moved.headers.emplace_back("Location", file.location);
+        return moved;
+    }
+    HttpAnswer answer;
+    answer.status = file.status;
+    answer.headers = {{"Cache-Control", file.cachecontrol}, {"ETag", file.etag}};
+    if (file.varies) answer.headers.emplace_back("Vary", "Accept-Encoding");
+    if (file.status == 304) return answer;
+    answer.headers.emplace_back("Content-Type", file.contenttype);
+    answer.headers.emplace_back("X-Content-Type-Options", "nosniff");
+    if (file.gzipped) answer.headers.emplace_back("Content-Encoding", "gzip");
+    answer.fd = file.fd;
+    answer.fdsize = file.size;
+    answer.shared = file.body;
+    return answer;
 }
 
 Service::Service(Store& store, const ServiceSettings& settings)
-    : parts_(std::make_unique<Parts>(store, settings)) {
-    Parts& parts = *parts_;
-    httplib::Server& server = parts.server;
-    size_t threads = settings.threads > 0 ? settings.threads : 1;
-    server.new_task_queue = [threads] { return new WorkerPool(threads, kQueuedConnections); };
-    server.set_read_timeout(5, 0);
-    server.set_write_timeout(5, 0);
-    server.set_keep_alive_timeout(2);
-    server.set_keep_alive_max_count(1000);
-    server.set_payload_max_length(kMostBodyBytes);
-    // Headers and body go out in separate writes: without this, Nagle's
-    // algorithm and the client's delayed ACK hold every answer back 40 ms.
-    server.set_tcp_nodelay(true);
-    // Remember the listening socket, to give it a deeper queue once it listens.
-    server.set_socket_options([&parts](socket_t socket) {
-        int yes = 1;
-        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        parts.listener = socket;
-    });
-    // The request line is bounded by the library (414 past 8 KB), the whole
-    // request by BoundedServer as it arrives, and the headers' number and size here.
-    server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
-        size_t bytes = 0;
-        for (const auto& [key, value] : request.headers) bytes += key.size() + value.size() + 4;
-        if (request.headers.size() > kMostHeaders || bytes > kMostHeaderBytes) {
-            answer(response, 431, "Request too large", "The request's headers are too large.");
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
-        if (!response.body.empty()) return;
-        std::string status = std::to_string(response.status);
-        answer(response, response.status, "Error " + status,
-               response.status == 404 ? "There is no such page." : "The request was refused (" + status + ").");
-    });
-    server.set_exception_handler([](const httplib::Request&, httplib::Response& response,
-                                    std::exception_ptr failure) {
-        std::string what = "unknown failure";
-        try {
-            std::rethrow_exception(failure);
-        } catch (const std::exception& error) {
-            what = error.what();
-        } catch (...) {
-        }
-        logline("request failed: " + what);
-        answer(response, 500, "Server error", "Something went wrong on the server.");
-    });
+    : parts_(std::make_unique<Parts>(store, settings)) {}
 
-    server.Get("/cgi-bin/uploadtime.cgi", [&parts](const httplib::Request& request,
-                                                  httplib::Response& response) {
-        parts.upload(request, response);
-    });
-    server.Get("/", [&parts](const httplib::Request& request, httplib::Response& response) {
-        parts.page(request, response);
-    });
-    server.Get("/api/times", [&parts](const httplib::Request& request, httplib::Response& response) {
-        parts.api(request, response);
-    });
+Service::~Service() {
+    stop();
+    parts_->http.stop();
 }
 
-Service::~Service() = default;
-
 int Service::bind() {
-    Parts& parts = *parts_;
-    int port = parts.settings.port;
-    if (port == 0) {
-        port = parts.server.bind_to_any_port(parts.settings.host);
-    } else if (!parts.server.bind_to_port(parts.settings.host, port)) {
-        port = -1;
-    }
-    if (port < 0) {
-        throw std::runtime_error("cannot listen on " + parts.settings.host + ":" +
-                                 std::to_string(parts.settings.port));
-    }
-    // The library listens with a queue of 5; a burst of clients needs more.
-    if (parts.listener >= 0) ::listen(parts.listener, SOMAXCONN);
-    return port;
+    return parts_->http.start(parts_->settings.host, parts_->settings.port);
 }
 
 void Service::run() {
-    if (!parts_->stopping) parts_->server.listen_after_bind();
+    Parts& parts = *parts_;
+    {
+        std::unique_lock<std::mutex> lock(parts.mutex);
+        parts.stopasked.wait(lock, [&] { return parts.stopping; });
+    }
+    parts.http.stop();
 }
 
 void Service::stop() {
-    parts_->stopping = true;
-    parts_->server.stop();
+    {
+        std::lock_guard<std::mutex> lock(parts_->mutex);
+        parts_->stopping = true;
+    }
+    parts_->stopasked.notify_all();
 }
 
 }  // namespace times

@@ -2,29 +2,30 @@
 
 namespace times {
 
-WorkerPool::WorkerPool(size_t threads, size_t queued) : largestqueue_(queued ? queued : 1) {
+WorkerPool::WorkerPool(size_t threads) {
     for (size_t i = 0; i < (threads ? threads : 1); i++) threads_.emplace_back([this] { work(); });
 }
 
 WorkerPool::~WorkerPool() {
-    shutdown();
+    finish();
 }
 
-void WorkerPool::enqueue(std::function<void()> job) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    roomready_.wait(lock, [&] { return jobs_.size() < largestqueue_ || closing_; });
-    jobs_.push_back(std::move(job));
-    lock.unlock();
+bool WorkerPool::enqueue(std::function<void()> job) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (closing_) return false;
+        jobs_.push_back(std::move(job));
+    }
     jobready_.notify_one();
+    return true;
 }
 
-void WorkerPool::shutdown() {
+void WorkerPool::finish() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         closing_ = true;
     }
     jobready_.notify_all();
-    roomready_.notify_all();
     for (std::thread& thread : threads_) {
         if (thread.joinable()) thread.join();
     }
@@ -40,7 +41,6 @@ void WorkerPool::work() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        roomready_.notify_one();
         job();
     }
 }

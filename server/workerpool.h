@@ -1,9 +1,9 @@
-// The server's workers: a fixed number of threads and a bounded queue of
-// accepted connections. When the queue is full the acceptor waits, so a flood
-// waits in the kernel's listen queue instead of in our memory.
+// The server's workers: a fixed number of threads that run jobs in the order
+// they came. Everything that may wait (the database, the disk) runs here, never
+// on the threads that move bytes for every connection. The queue needs no bound
+// of its own: each connection has at most one request in hand, and connections
+// are bounded.
 #pragma once
-
-#include <httplib.h>
 
 #include <condition_variable>
 #include <deque>
@@ -14,21 +14,23 @@
 
 namespace times {
 
-class WorkerPool : public httplib::TaskQueue {
+class WorkerPool {
 public:
-    WorkerPool(size_t threads, size_t queued);
-    ~WorkerPool() override;
+    explicit WorkerPool(size_t threads);
+    ~WorkerPool();  // finish()
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
 
-    void enqueue(std::function<void()> job) override;
-    // Runs every job already queued, then ends the threads.
-    void shutdown() override;
+    // False once finish() has begun: the job does not run.
+    bool enqueue(std::function<void()> job);
+    // Runs every job already queued, then ends the threads. Idempotent.
+    void finish();
 
 private:
     void work();
 
-    size_t largestqueue_;
     std::mutex mutex_;
-    std::condition_variable jobready_, roomready_;
+    std::condition_variable jobready_;
     std::deque<std::function<void()>> jobs_;
     bool closing_ = false;
     std::vector<std::thread> threads_;
