@@ -130,6 +130,101 @@ TEST_F(BestTimesFile, TheLayoutFoundIsTheLayoutWritten) {
     EXPECT_EQ(readfile("hiscores.dat").substr(0, 22), "PixelsifterTimes 1.1\r\n");
 }
 
+// Another game in the same directory wrote the file after this one loaded it;
+// then this one saves. What either changed is kept; where both changed an entry,
+// the better time stays.
+struct SinceCase {
+    const char* label;
+    std::string loaded;                      // the file when this game started
+    std::string written;                     // what the other game wrote since ("" removed it)
+    std::function<void(HISCORE[4][10])> ours;  // what this game did meanwhile
+    std::string expected;
+};
+
+void PrintTo(const SinceCase& c, std::ostream* out) { *out << c.label; }
+
+void record(HISCORE table[4][10], int level, const char* name, int seconds) {
+    strcpy(table[level][0].name, name);
+    table[level][0].seconds = seconds;
+}
+
+const char THREE[] = "A\r\n50\r\nB\r\n60\r\nC\r\n70\r\n";
+
+// The whole 1.1 file with one entry changed.
+std::string version11with(int index, const std::string& name, int seconds) {
+    std::vector<std::string> lines = version11lines();
+    lines[1 + 2 * index] = name + "\r\n";
+    lines[2 + 2 * index] = std::to_string(seconds) + "\r\n";
+    return joined(lines, lines.size());
+}
+
+class BestTimesSince : public BestTimesFile, public ::testing::WithParamInterface<SinceCase> {};
+
+TEST_P(BestTimesSince, SaveKeepsWhatEitherGameRecorded) {
+    const SinceCase& c = GetParam();
+    resethiscores(hiscore);
+    loadfrom(c.loaded);
+    if (c.written.empty())
+        std::filesystem::remove("hiscores.dat");
+    else
+        writefile("hiscores.dat", c.written);
+    c.ours(hiscore);
+    savehiscores(hiscore);
+    EXPECT_EQ(readfile("hiscores.dat"), c.expected);
+    // The table in memory is what was written: saved again, nothing changes.
+    savehiscores(hiscore);
+    EXPECT_EQ(readfile("hiscores.dat"), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BestTimesSince,
+    ::testing::Values(
+        SinceCase{"NothingChangedThere", THREE, THREE, [](HISCORE t[4][10]) { record(t, 0, "Me", 40); },
+                  "Me\r\n40\r\nB\r\n60\r\nC\r\n70\r\n"},
+        SinceCase{"RecordsOnTwoLevels", THREE, "A\r\n50\r\nX\r\n30\r\nC\r\n70\r\n",
+                  [](HISCORE t[4][10]) { record(t, 0, "Me", 40); }, "Me\r\n40\r\nX\r\n30\r\nC\r\n70\r\n"},
+        SinceCase{"TheirsIsBetter", THREE, "Y\r\n20\r\nB\r\n60\r\nC\r\n70\r\n",
+                  [](HISCORE t[4][10]) { record(t, 0, "Me", 40); }, "Y\r\n20\r\nB\r\n60\r\nC\r\n70\r\n"},
+        SinceCase{"OursIsBetter", THREE, "Y\r\n45\r\nB\r\n60\r\nC\r\n70\r\n",
+                  [](HISCORE t[4][10]) { record(t, 0, "Me", 40); }, "Me\r\n40\r\nB\r\n60\r\nC\r\n70\r\n"},
+        SinceCase{"EqualTimesKeepTheFile", THREE, "Y\r\n40\r\nB\r\n60\r\nC\r\n70\r\n",
+                  [](HISCORE t[4][10]) { record(t, 0, "Me", 40); }, "Y\r\n40\r\nB\r\n60\r\nC\r\n70\r\n"},
+        SinceCase{"ResetStillResets", THREE, THREE,
+                  [](HISCORE t[4][10]) {
+                      resethiscores(t);
+                      record(t, 1, "Me", 400);
+                  },
+                  "Anonymous\r\n999\r\nMe\r\n400\r\nAnonymous\r\n999\r\n"},
+        // A reset clears what this game had seen, not a record it never saw.
+        SinceCase{"ResetKeepsARecordSetSince", THREE, "A\r\n50\r\nB\r\n60\r\nZ\r\n10\r\n",
+                  [](HISCORE t[4][10]) {
+                      resethiscores(t);
+                      record(t, 1, "Me", 400);
+                  },
+                  "Anonymous\r\n999\r\nMe\r\n400\r\nZ\r\n10\r\n"},
+        SinceCase{"FileRemovedMeanwhile", THREE, "", [](HISCORE t[4][10]) { record(t, 2, "Me", 40); },
+                  "A\r\n50\r\nB\r\n60\r\nMe\r\n40\r\n"},
+        // A file of version 1.1 holds more than three entries: none is lost.
+        SinceCase{"TheOtherWroteVersion11", THREE, version11with(at(1, 0), "X", 1),
+                  [](HISCORE t[4][10]) { record(t, 2, "Me", 40); },
+                  [] {
+                      std::string text = version11with(at(1, 0), "X", 1);
+                      return text.replace(text.find("Player 2-0\r\n200\r\n"), 17, "Me\r\n40\r\n");
+                  }()}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(BestTimesFile, RefreshBringsInAnotherGamesRecordAndKeepsAReset) {
+    resethiscores(hiscore);
+    loadfrom(THREE);
+    resethiscores(hiscore);  // "Reset Scores" here
+    writefile("hiscores.dat", "A\r\n50\r\nX\r\n30\r\nC\r\n70\r\n");
+    refreshhiscores(hiscore);
+    Entries expected(40, "Anonymous/999");
+    expected[at(1, 0)] = "X/30";
+    EXPECT_EQ(entriesof(hiscore), expected);
+    EXPECT_EQ(readfile("hiscores.dat"), "A\r\n50\r\nX\r\n30\r\nC\r\n70\r\n") << "a refresh writes nothing";
+}
+
 struct OddFileCase {
     const char* label;
     std::string bytes;
