@@ -78,6 +78,11 @@ struct Picture {
     std::vector<uint32_t> pixels;
 };
 Picture DevicePicture(HWND topLevel);
+// Records what the screen shows of a top-level window after each of its
+// presents from now on (a present of a part shows that part over the frame
+// before it); a new call starts a new recording from what is on the screen.
+void RecordFrames(HWND topLevel);
+std::vector<Picture> RecordedFrames();
 // Where text has been drawn on a top-level window's surface since the backend
 // started (or since ClearTextBoxes): one box per line, in program pixels of the
 // surface (frame included), as the 1x text takes it.

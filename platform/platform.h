@@ -217,6 +217,10 @@ enum : UINT {
     WM_SETFONT = 0x0112,  // wParam: HFONT, lParam: redraw now when non-zero
     WM_GETFONT = 0x0113,
     WM_NCDESTROY = 0x0114,
+    // To a top-level window: wParam FALSE keeps its frames off the screen (it
+    // goes on painting out of sight, and desktop moves and resizes wait too);
+    // TRUE puts what it has become on the screen at once, in one frame.
+    WM_SETREDRAW = 0x0115,
     WM_KEYDOWN = 0x0201,  // wParam: VK_* code
     WM_KEYUP = 0x0202,
     WM_CHAR = 0x0203,  // wParam: character byte
@@ -675,6 +679,10 @@ HWND HtmlHelpA(HWND caller, LPCSTR file, UINT command, UINT_PTR data);
 // the opener's exit status (xdg-open: 3 no program for it, 4 the program
 // failed; 127 the opener could not be run). Nothing waits for the opener.
 const UINT WM_OPENFAILED = 0x0380;
+// Our own addition too: whether an opener started for `hwnd` by either call is
+// still running and watched (its failure may yet come as WM_OPENFAILED). A
+// caller may wait a moment for it, with its own message loop.
+BOOL OpenerRunning(HWND hwnd);
 
 // ---------------------------------------------------------------------------
 // Window data, walking the tree and key state (used by the built-in controls

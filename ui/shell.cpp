@@ -46,8 +46,12 @@ static void replaydeferred() {
 }
 
 static void newgame() {
+    // The old board stays on the screen until the new one is complete: the
+    // repair dispatches events, which would show the window half rebuilt.
+    SendMessageA(mainwnd, WM_SETREDRAW, FALSE, 0);
     DestroyWindow(backwnd);  // takes the board and both clue strips with it
     startrandom();
+    SendMessageA(mainwnd, WM_SETREDRAW, TRUE, 0);
     replaydeferred();
 }
 
@@ -202,11 +206,14 @@ bool startprogram(HINSTANCE instance, int showCommand) {
 
     mainwnd = CreateWindowExA(0, "Main Window", "Pixelsifter", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
                               CW_USEDEFAULT, CW_USEDEFAULT, 160, 160, nullptr, menu, hinst, nullptr);
+    // The window goes on the screen with its first game complete, at its size.
+    SendMessageA(mainwnd, WM_SETREDRAW, FALSE, 0);
     ShowWindow(mainwnd, showCommand);
 
     setrepairprogress(&repairprogress);
     startrandom();
     sizewindows();
+    SendMessageA(mainwnd, WM_SETREDRAW, TRUE, 0);
     replaydeferred();
     return true;
 }

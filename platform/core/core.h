@@ -59,6 +59,8 @@ struct Window {
     std::shared_ptr<Pixels> pixels;
     RECT dirty{};                // surface area changed since the last present
     bool frameDirty = false;     // the menu bar needs drawing
+    bool framesHeld = false;     // WM_SETREDRAW FALSE: nothing goes on the screen
+    bool placeHeld = false;      // moved or resized while its frames were held
     HWND lastFocus = nullptr;    // the child that had focus when this window was last active
     void* backendData = nullptr;
 
@@ -206,6 +208,7 @@ void ResetTimers();
 void WatchOpener(HWND hwnd, int fd);
 // Looks at every watched opener without waiting; called as messages are taken.
 void CheckOpeners();
+bool Watching(HWND hwnd);  // an opener of `hwnd` has not settled yet
 // How long a waiting loop may sleep before it looks again; -1 when none is watched.
 long MillisecondsToNextOpenerCheck();
 void ResetOpeners();
@@ -224,6 +227,9 @@ void ResizeSurface(Window* top);
 gdi::Surface SurfaceOf(Window* top);  // a top-level window's pixels, as the drawing code takes them
 void MarkDirty(Window* top, RECT surfaceRect);
 void MarkFrameDirty(Window* top);
+// WM_SETREDRAW of a top-level window: while held, it is neither presented nor
+// placed on the desktop; the release presents it whole and places it.
+void HoldFrames(Window* top, bool hold);
 bool AnythingToPresent();
 void PresentDone();
 RECT SurfaceClipOf(Window* w);  // where a window's client area shows on its surface

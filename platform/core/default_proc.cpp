@@ -76,6 +76,9 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return GetText(w, wParam, lParam);
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(w->title.size());
+    case WM_SETREDRAW:
+        core::HoldFrames(w, wParam == FALSE);
+        return 0;
     case WM_SYSCOMMAND:
         if (w->IsChild()) return core::Send(RootOf(hwnd), WM_SYSCOMMAND, wParam, lParam);
         return SystemCommand(hwnd, wParam, lParam);

@@ -119,7 +119,11 @@ void SetWindowRect(Window* w, RECT rect, bool repaint) {
             ResizeSurface(w);
             Invalidate(w, nullptr, true);
         }
-        if (Backend* backend = CurrentBackend()) backend->TopLevelPlaced(*w);
+        if (w->framesHeld) {
+            w->placeHeld = true;  // the desktop shows the new size with the new frame
+        } else if (Backend* backend = CurrentBackend()) {
+            backend->TopLevelPlaced(*w);
+        }
     }
     if (sized) {
         Send(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->ClientWidth(), w->ClientHeight()));

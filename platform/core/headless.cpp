@@ -27,7 +27,9 @@ public:
     void TopLevelPlaced(core::Window&) override {}
     void TopLevelTitled(core::Window&) override {}
     void TopLevelActivated(core::Window&) override {}
-    void Present(core::Window&, RECT) override {}
+    void Present(core::Window& w, RECT dirty) override {
+        if (w.handle == recorded && w.pixels) Record(*w.pixels, dirty);
+    }
     void MouseCaptured(bool held) override { pointerCaptured = held; }
     void Pump(bool) override {}
 
@@ -49,8 +51,26 @@ public:
     bool helpAvailable = false;
     bool pointerCaptured = false;
     int openerExit = 0;
+    HWND recorded = nullptr;
+    headless::Picture screen;  // the recorded window as the screen shows it
+    std::vector<headless::Picture> frames;
 
 private:
+    void Record(const core::Pixels& p, RECT dirty) {
+        if (screen.width != p.width || screen.height != p.height) {
+            screen.width = p.width;  // a window the desktop resized shows nothing old
+            screen.height = p.height;
+            screen.pixels.assign(p.data.size(), 0);
+        }
+        int s = p.scale;
+        for (int y = std::max<int>(dirty.top * s, 0); y < std::min<int>(dirty.bottom * s, p.height); ++y) {
+            for (int x = std::max<int>(dirty.left * s, 0); x < std::min<int>(dirty.right * s, p.width); ++x) {
+                screen.pixels[size_t(y) * p.width + x] = p.data[size_t(y) * p.width + x];
+            }
+        }
+        frames.push_back(screen);
+    }
+
     // The stand-in opener has already ended with `openerExit` when the call
     // returns: the status waits in a pipe, as a real opener's would.
     int Open(const std::string& what) {
@@ -285,6 +305,19 @@ Picture DevicePicture(HWND topLevel) {
     picture.pixels = w->pixels->data;
     return picture;
 }
+
+void RecordFrames(HWND topLevel) {
+    HeadlessBackend& backend = Running();
+    backend.recorded = nullptr;
+    core::PresentChanges();
+    backend.recorded = topLevel;
+    core::Window* w = core::Find(topLevel);
+    bool held = w != nullptr && w->framesHeld;  // then the screen shows an older frame, not known here
+    backend.screen = w != nullptr && w->pixels && !held ? DevicePicture(topLevel) : Picture();
+    backend.frames.clear();
+}
+
+std::vector<Picture> RecordedFrames() { return Running().frames; }
 
 std::vector<RECT> TextBoxes(HWND topLevel) {
     std::vector<RECT> boxes;

@@ -73,7 +73,7 @@ void PresentAll() {
     Backend* backend = CurrentBackend();
     for (HWND hwnd : TopLevels()) {
         Window* w = Find(hwnd);
-        if (w == nullptr || !w->Visible()) continue;
+        if (w == nullptr || !w->Visible() || w->framesHeld) continue;
         if (w->frameDirty) DrawMenuBarInto(w);
         if (w->dirty.right > w->dirty.left && w->dirty.bottom > w->dirty.top) {
             RECT dirty = w->dirty;

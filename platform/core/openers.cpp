@@ -59,6 +59,14 @@ void CheckOpeners() {
     }
 }
 
+bool Watching(HWND hwnd) {
+    CheckOpeners();
+    for (const Watched& w : watched) {
+        if (w.hwnd == hwnd) return true;
+    }
+    return false;
+}
+
 long MillisecondsToNextOpenerCheck() { return watched.empty() ? -1 : kCheckEveryMs; }
 
 void ResetOpeners() {

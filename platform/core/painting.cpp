@@ -207,6 +207,18 @@ void MarkFrameDirty(Window* top) {
     presentPending = true;
 }
 
+void HoldFrames(Window* top, bool hold) {
+    if (top == nullptr || top->IsChild() || top->framesHeld == hold) return;
+    top->framesHeld = hold;
+    if (hold) return;
+    if (top->placeHeld) {
+        top->placeHeld = false;
+        if (Backend* backend = CurrentBackend()) backend->TopLevelPlaced(*top);
+    }
+    MarkFrameDirty(top);
+    MarkDirty(top, RECT{0, 0, top->Width(), top->Height()});
+}
+
 bool AnythingToPresent() { return presentPending; }
 void PresentDone() { presentPending = false; }
 

@@ -93,8 +93,8 @@ public:
         RefocusActive();
     }
 
-    // A window shown during start-up goes on the screen with its first frame
-    // (see Present).
+    // A window shown during start-up, or while its frames are held, goes on the
+    // screen with its first frame (see Present).
     void TopLevelShown(Window& w, bool shown) override {
         auto it = shown_.find(w.handle);
         if (it == shown_.end()) return;
@@ -102,7 +102,7 @@ public:
         s.held = RECT{0, 0, 0, 0};
         s.mapPending = false;
         if (shown) {
-            if (startingUp_) {
+            if (startingUp_ || w.framesHeld) {
                 s.mapPending = true;
             } else {
                 Describe(w, s.window);
@@ -520,7 +520,13 @@ private:
         }
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
-            MarkDirty(w, RECT{0, 0, w->Width(), w->Height()});
+            // A window whose frames are held shows its last frame again: the
+            // window surface still holds it.
+            if (w->framesHeld) {
+                if (SDL_Window* window = OnScreen(*w)) SDL_UpdateWindowSurface(window);
+            } else {
+                MarkDirty(w, RECT{0, 0, w->Width(), w->Height()});
+            }
             break;
         case SDL_WINDOWEVENT_MOVED:
             MovedByDesktop(w, FromDevice(e.data1), FromDevice(e.data2));

@@ -41,6 +41,8 @@ HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR verb, LPCSTR file, LPCSTR parameters, 
     return reinterpret_cast<HINSTANCE>(kHandedOver);
 }
 
+BOOL OpenerRunning(HWND hwnd) { return core::Watching(hwnd) ? TRUE : FALSE; }
+
 HWND HtmlHelpA(HWND caller, LPCSTR file, UINT command, UINT_PTR data) {
     (void)data;
     core::Backend* backend = core::CurrentBackend();

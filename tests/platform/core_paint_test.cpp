@@ -295,3 +295,51 @@ TEST_F(Painting, SavePNGWritesTheWindowAsAReadablePicture) {
 }
 
 }  // namespace
+
+namespace {
+
+bool SamePicture(const headless::Picture& a, const headless::Picture& b) {
+    return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+}
+
+}  // namespace
+
+// WM_SETREDRAW FALSE on a top-level window: while it is rebuilt (a child gone,
+// the window resized, a new child painted) nothing of it reaches the screen,
+// while other windows go on showing their changes; TRUE shows the result in
+// one frame, at the new size.
+TEST_F(Painting, HeldFramesStayOffTheScreenAndTheReleaseShowsTheWholeResult) {
+    HWND top = MakeTop(0, 0, 100, 80);
+    HWND old = MakeChild(top, 10, 10, 30, 30);
+    PaintsWith(old, kRed);
+    HWND other = MakeTop(200, 0, 60, 60, nullptr, "Other");
+    headless::RunUntilIdle();
+
+    headless::RecordFrames(top);
+    SendMessageA(top, WM_SETREDRAW, FALSE, 0);
+    DestroyWindow(old);
+    headless::RunUntilIdle();
+    SetWindowPos(top, nullptr, 0, 0, 140, 90, SWP_NOMOVE | SWP_NOZORDER);
+    HWND rebuilt = MakeChild(top, 50, 20, 30, 30);
+    PaintsWith(rebuilt, kBlue);
+    headless::RunUntilIdle();
+    EXPECT_TRUE(headless::RecordedFrames().empty()) << "a held window showed a frame";
+    EXPECT_EQ(headless::Pixel(top, 60, 30), kBlue) << "it still paints, out of sight";
+
+    headless::RecordFrames(other);
+    PaintsWith(other, kGreen);
+    InvalidateRect(other, nullptr, TRUE);
+    headless::RunUntilIdle();
+    EXPECT_EQ(headless::RecordedFrames().size(), 1u) << "another window is not held with it";
+
+    headless::RecordFrames(top);
+    SendMessageA(top, WM_SETREDRAW, TRUE, 0);
+    headless::RunUntilIdle();
+    std::vector<headless::Picture> frames = headless::RecordedFrames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].width, 140);
+    EXPECT_TRUE(SamePicture(frames[0], headless::DevicePicture(top))) << "the release shows the window whole";
+    SendMessageA(top, WM_SETREDRAW, TRUE, 0);
+    headless::RunUntilIdle();
+    EXPECT_EQ(headless::RecordedFrames().size(), 1u) << "a second release shows nothing new";
+}
