@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "platform/storage.h"
 #include "records/datafile.h"
 
 namespace {
@@ -162,5 +163,7 @@ bool replacefile(const char* filename, const std::string& contents) {
     // in place either way.
     if (replaced) fsync(directory);
     close(directory);
-    return replaced;
+    // In the browser the directory lives in the page's memory: the save counts
+    // once the site's storage holds it.
+    return replaced && platform::FilesSaved();
 }
