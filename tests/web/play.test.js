@@ -1,0 +1,215 @@
+// Chromium plays the game served by pixelsifter-times at /play/: a Beginner game
+// won on a known board, the name dialog, the upload tab landing on the table
+// with the winner, a reload that keeps the settings and best times, a loss, the
+// menu by mouse and by Alt, the best-times dialog, and a finger's tap and hold.
+'use strict';
+
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const h = require('./harness');
+const {BEGINNER} = require('./boards');
+
+const SCALE = 1;
+const NAME = 'Webtester';
+
+let server, browser, page, main, menuHeight;
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pixelsifter-chromium-'));
+
+async function mainWindow() {
+  main = await h.windowTitled(page, 'Pixelsifter');
+  return main;
+}
+
+async function openGame() {
+  await page.goto(h.gameUrl(server.origin, h.boardText(0, BEGINNER)), {waitUntil: 'load', timeout: 30000});
+  await mainWindow();
+  await h.waitFor('the handed-over Beginner board', async () => {
+    const s = await h.solution(page);
+    return s && s.level === 0 && s.rows.join('') === BEGINNER.join('');
+  });
+  const picture = await h.settled(page, main.id);
+  menuHeight = h.clientTop(picture, SCALE);
+}
+
+function cell(x, y) {
+  return h.beginnerCell(main, menuHeight, SCALE, x, y);
+}
+
+// The pixels of one Beginner cell (its 17 x 17 inside) on the main window.
+async function cellPixels(x, y) {
+  const picture = await h.pixels(page, main.id);
+  const out = [];
+  for (let dy = 1; dy < 18; dy++) {
+    const row = (menuHeight + 53 + 19 * y + dy) * SCALE;
+    const from = ((row * picture.width) + (7 + 19 * x + 1) * SCALE) * 4;
+    out.push(picture.rgba.subarray(from, from + 17 * SCALE * 4).toString('hex'));
+  }
+  return out.join('');
+}
+
+function cellsWhere(kind) {
+  const cells = [];
+  BEGINNER.forEach((row, y) => row.split('').forEach((c, x) => { if (c === kind) cells.push([x, y]); }));
+  return cells;
+}
+
+async function press(key) {
+  await page.keyboard.press(key);
+}
+
+async function clickCell(x, y, button = 'left') {
+  const at = cell(x, y);
+  await page.mouse.click(at.x, at.y, {button});
+}
+
+async function newGame() {
+  await press('F2');
+  await h.waitFor('a fresh board', async () => {
+    const s = await h.solution(page);
+    return s && s.level === 0;
+  });
+  await h.settled(page, main.id);
+}
+
+h.run([
+  ['start the server and open the game', async () => {
+    server = await h.startServer();
+    browser = await h.launchBrowser(profile);
+    page = await h.newPage(browser, SCALE);
+    await openGame();
+  }],
+
+  ['a Beginner game is won by clicks, the name dialog takes the name, the upload tab shows the winner', async () => {
+    for (const [x, y] of cellsWhere('.')) await clickCell(x, y);
+    const nameDialog = await h.windowTitled(page, 'High Score');
+    if (!nameDialog.captioned) h.fail('the name dialog has no caption');
+    await page.keyboard.type(NAME);
+    await press('Enter');
+    await h.windowTitled(page, 'Upload time');
+    const tabOpened = new Promise((resolve) => browser.once('targetcreated', resolve));
+    await press('Enter');
+    const target = await Promise.race([tabOpened, new Promise((_, no) => setTimeout(() => no(new Error('no upload tab')), 15000))]);
+    const tab = await target.page();
+    await tab.waitForFunction((name) => document.body && document.body.innerText.includes(name), {timeout: 15000},
+                              NAME);
+    const url = new URL(tab.url());
+    if (url.origin !== server.origin) h.fail(`the upload went to ${url.origin}, not the page's own site`);
+    if (!url.pathname.startsWith('/cgi-bin/uploadtime.cgi') && !url.search.includes('name=')) {
+      h.fail(`the upload tab shows ${tab.url()}`);
+    }
+    const marked = await tab.evaluate((name) => Array.from(document.querySelectorAll('tr'))
+      .some((tr) => tr.innerText.includes(name) && tr.className !== ''), NAME);
+    if (!marked) h.fail('the table does not mark the new entry');
+    await tab.close();
+    await page.bringToFront();
+    await h.windowTitled(page, 'High Scores');
+    await press('Enter');
+    await h.noWindowTitled(page, 'High Scores');
+    const hiscores = await h.waitFor('hiscores.dat', () => h.readFile(page, 'hiscores.dat'));
+    if (hiscores.split('\r\n')[0] !== NAME) h.fail(`hiscores.dat starts with "${hiscores.split('\r\n')[0]}"`);
+  }],
+
+  ['a reload brings back the level, the options, the name and the best times', async () => {
+    await press('F9');  // question marks on
+    await press('F4');  // Intermediate
+    await h.waitFor('an Intermediate board', async () => (await h.solution(page) || {}).level === 1);
+    const before = await h.readFile(page, 'hiscores.dat');
+    await page.reload({waitUntil: 'load', timeout: 30000});
+    await mainWindow();
+    await h.waitFor('the first board after the reload', async () => (await h.solution(page) || {}).level === 1);
+    const settings = await h.readFile(page, 'Pixelsifter.ini');
+    if (!settings) h.fail('no Pixelsifter.ini after the reload');
+    const [levelField, , , marks] = settings.split('\r\n')[1].split(' ');
+    if (levelField !== '1' || marks !== '1') h.fail(`the settings after the reload: ${JSON.stringify(settings)}`);
+    if (settings.split('\r\n')[2] !== NAME) h.fail(`the name after the reload: ${settings.split('\r\n')[2]}`);
+    if (await h.readFile(page, 'hiscores.dat') !== before) h.fail('the best times changed with the reload');
+    await press('F3');
+    await press('F9');  // question marks off again
+    await h.waitFor('the Beginner board', async () => (await h.solution(page) || {}).level === 0);
+    await mainWindow();
+    menuHeight = h.clientTop(await h.settled(page, main.id), SCALE);
+  }],
+
+  ['a loss shows the mines and ends the game', async () => {
+    await newGame();
+    const mines = cellsWhere('#');
+    const [shown, clicked] = [mines[mines.length - 1], mines[0]];
+    const empty = cellsWhere('.')[0];
+    const coveredMine = await cellPixels(...shown);
+    const coveredEmpty = await cellPixels(...empty);
+    await clickCell(...clicked);
+    await h.waitFor('the mines to show', async () => await cellPixels(...shown) !== coveredMine);
+    if (await cellPixels(...empty) !== coveredEmpty) h.fail('a cell without a mine changed with the loss');
+    await clickCell(...empty);
+    await h.settled(page, main.id);
+    if (await cellPixels(...empty) !== coveredEmpty) h.fail('a click after the loss still cleared a cell');
+    if ((await h.windows(page)).some((w) => w.shown && w.title === 'High Score')) h.fail('a loss asked for a name');
+  }],
+
+  ['the menu by mouse: the Game menu opens and Expert starts an Expert game', async () => {
+    const ratio = main.cssWidth / main.width;
+    await page.mouse.click(main.left + 12 * SCALE * ratio, main.top + 10 * SCALE * ratio);
+    const popup = await h.waitFor('the Game menu', async () => (await h.windows(page)).find((w) => w.shown && !w.captioned));
+    // New, a separator, Beginner, Intermediate, Expert: 17 and 8 pixels each,
+    // inside a border of (height - 185) / 2.
+    const border = (popup.height / SCALE - 185) / 2;
+    const y = popup.top + (border + 17 + 8 + 17 + 17 + 8) * SCALE * ratio;
+    await page.mouse.click(popup.left + 30 * SCALE * ratio, y);
+    await h.waitFor('an Expert board', async () => (await h.solution(page) || {}).level === 2);
+    if ((await h.windows(page)).some((w) => w.shown && !w.captioned)) h.fail('the menu stayed open');
+    await press('F3');
+    await h.waitFor('the Beginner board', async () => (await h.solution(page) || {}).level === 0);
+    await mainWindow();
+  }],
+
+  ['the menu by Alt: Alt+G opens the Game menu, Escape closes it, Alt alone lights the bar', async () => {
+    const plain = await h.settled(page, main.id);
+    await page.keyboard.down('Alt');
+    await press('g');
+    await page.keyboard.up('Alt');
+    await h.waitFor('the Game menu', async () => (await h.windows(page)).some((w) => w.shown && !w.captioned));
+    await press('Escape');
+    await press('Escape');
+    await h.waitFor('the menu to close', async () => !(await h.windows(page)).some((w) => w.shown && !w.captioned));
+    await press('Alt');
+    const lit = await h.waitFor('the bar to light up', async () => {
+      const now = await h.pixels(page, main.id);
+      return !now.rgba.equals(plain.rgba) ? now : null;
+    });
+    if (lit.width !== plain.width) h.fail('the window changed size');
+    await press('Escape');
+    await h.waitFor('the bar to go back', async () => (await h.pixels(page, main.id)).rgba.equals(plain.rgba));
+  }],
+
+  ['the best-times dialog shows over the game and its close box closes it', async () => {
+    await press('F12');
+    const dialog = await h.windowTitled(page, 'High Scores');
+    if (!dialog.captioned || !dialog.active) h.fail('the best-times dialog is not the active captioned window');
+    const close = await page.$(`[data-window="${dialog.id}"] .close`);
+    await close.click();
+    await h.noWindowTitled(page, 'High Scores');
+  }],
+
+  ['a finger: a tap clears, a hold flags like a right click', async () => {
+    await newGame();
+    const [tapped, clicked] = cellsWhere('.');
+    const [held, rightClicked] = cellsWhere('#');
+    await clickCell(...clicked);
+    await clickCell(...rightClicked, 'right');
+    await h.settled(page, main.id);
+    const at = cell(...tapped);
+    await page.touchscreen.tap(at.x, at.y);
+    await h.waitFor('the tapped cell to clear', async () => await cellPixels(...tapped) === await cellPixels(...clicked));
+    const hold = cell(...held);
+    await page.touchscreen.touchStart(hold.x, hold.y);
+    await new Promise((resolve) => setTimeout(resolve, 700));
+    await page.touchscreen.touchEnd();
+    await h.waitFor('the held cell to show a flag',
+                    async () => await cellPixels(...held) === await cellPixels(...rightClicked));
+  }],
+], async () => {
+  if (browser) await browser.close();
+  if (server) server.stop();
+  fs.rmSync(profile, {recursive: true, force: true});
+});
