@@ -26,6 +26,7 @@ void uploadtime() {
 
     std::string url = uploadurl(lastname, (int)disptime, level);
     bool saved = saveurl(url);
-    // When no browser takes it, the player is told where the URL stayed.
-    openinbrowser(saved ? OPENINGUPLOAD : OPENINGUPLOADUNSAVED, url);
+    // When no browser takes it, the player is told where the URL stayed, while
+    // the name dialog that asked for the upload is still open.
+    if (openinbrowser(saved ? OPENINGUPLOAD : OPENINGUPLOADUNSAVED, url)) awaitopener();
 }

@@ -19,7 +19,7 @@
 #define PIXELSIFTER_BUILTHELP ""
 #endif
 #ifndef PIXELSIFTER_HELPFROMPROGRAM
-#define PIXELSIFTER_HELPFROMPROGRAM "../../share/pixelsifter/help"
+#define PIXELSIFTER_HELPFROMPROGRAM "../../../share/games/pixelsifter/help"
 #endif
 
 // The help directory of an installed program, found from where the program
@@ -101,6 +101,17 @@ static std::vector<std::string> helpplaces() {
     return places;
 }
 
+bool showhelppages() {
+    for (const std::string& place : helpplaces()) {
+        std::string page = absolutepath(place + HTMLHELP);
+        if (isfile(page)) {
+            openinbrowser(OPENINGHELP, fileurl(page));
+            return true;
+        }
+    }
+    return false;
+}
+
 void showhelp() {
     // The help file first, wherever it is, when something on this desktop reads
     // it; the one in the working directory goes by its bare name.
@@ -112,14 +123,7 @@ void showhelp() {
             return;
         }
     }
-    // Then the same pages as HTML, in the browser.
-    for (const std::string& place : places) {
-        std::string page = absolutepath(place + HTMLHELP);
-        if (isfile(page)) {
-            openinbrowser(OPENINGHELP, fileurl(page));
-            return;
-        }
-    }
+    if (showhelppages()) return;
     std::string text = "The help is not installed: neither \"Pixelsifter.chm\" nor \"Pixelsifter-help\" was found in";
     for (const std::string& place : places) text += "\n" + absolutepath(place.empty() ? "." : place);
     MessageBoxA(mainwnd, text.c_str(), "Help", MB_OK | MB_ICONINFORMATION);

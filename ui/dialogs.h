@@ -18,6 +18,8 @@ void showversion();
 // then in the build tree (builthelp). A box tells the player when there is no
 // help or nothing can show it.
 void showhelp();
+// The HTML help alone, in the browser; false when its pages are nowhere.
+bool showhelppages();
 // The exact time of a won game, to the hundredth, when that option is on.
 void showexacttime();
 

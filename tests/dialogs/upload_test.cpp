@@ -133,7 +133,8 @@ TEST_F(Upload, AnUntickedBoxSendsNothing) {
 namespace {
 
 // How the browser's opener fares after a confirmed upload, and what the player
-// is told: the address stays in "lasturl.txt" either way.
+// is told: the address stays in "lasturl.txt" either way. The box comes while
+// the name dialog that asked for the upload is still open, and stands over it.
 struct Browser {
     const char* label;
     int openerexit;  // 0 fine, -1 no opener at all, else its exit status
@@ -150,15 +151,20 @@ TEST_P(NoBrowser, SaysSoAndWhereTheAddressIs) {
     const Browser& c = GetParam();
     headless::SetOpenerExit(c.openerexit);
     std::string box;
-    HWND owner = nullptr;
+    HWND owner = nullptr, namedialog = nullptr;
+    bool tableopen = false;
     entername("Dee");
-    then([] { press(titled("Upload time"), IDOK); });
+    then([&] {
+        namedialog = titled("High Score");
+        press(titled("Upload time"), IDOK);
+    });
     then([&] {
         // The confirmation is gone; a box under the same title is the failure's.
         HWND shown = titled("Upload time");
         if (shown == nullptr) return;
         box = messagetext(shown);
         owner = GetWindow(shown, GW_OWNER);
+        tableopen = titled("High Scores") != nullptr;
         headless::Key(VK_RETURN);
     });
     pressokontable();
@@ -166,20 +172,22 @@ TEST_P(NoBrowser, SaysSoAndWhereTheAddressIs) {
 
     EXPECT_EQ(filecontent("lasturl.txt"), DEESURL);
     EXPECT_EQ(headless::ShellRequests(), c.handed ? std::vector<std::string>{DEESURL} : std::vector<std::string>{});
-    if (c.box[0] == '\0') {
-        EXPECT_EQ(box, "");
-    } else {
-        EXPECT_NE(box.find(c.box), std::string::npos) << box;
-        EXPECT_NE(box.find("saved to \"lasturl.txt\""), std::string::npos) << box;
-        EXPECT_EQ(owner, mainwnd);
+    EXPECT_EQ(box, c.box);
+    if (c.box[0] != '\0') {
+        ASSERT_NE(namedialog, nullptr);
+        EXPECT_EQ(owner, namedialog) << "the box stands over the name dialog";
+        EXPECT_FALSE(tableopen) << "the best-times table came before the box";
     }
     EXPECT_STREQ(hiscore[0][0].name, "Dee") << "the record stands whatever the browser did";
 }
 
+const char* const NOBROWSER =
+    "No web browser could be started to upload your time. Its address is saved in lasturl.txt.";
 INSTANTIATE_TEST_SUITE_P(Openers, NoBrowser,
     ::testing::Values(Browser{"Works", 0, true, ""},
-                      Browser{"NoXdgOpen", -1, false, "xdg-open was not found"},
-                      Browser{"NoHandler", 3, true, "found no program"}),
+                      Browser{"NoXdgOpen", -1, false, NOBROWSER},
+                      Browser{"NoHandler", 3, true, NOBROWSER},
+                      Browser{"BrowserFails", 4, true, NOBROWSER}),
     [](const ::testing::TestParamInfo<Browser>& info) { return info.param.label; });
 
 TEST_F(Upload, AnUnsavedAddressIsNotClaimedSaved) {
@@ -194,5 +202,7 @@ TEST_F(Upload, AnUnsavedAddressIsNotClaimedSaved) {
     });
     pressokontable();
     winafter(10500);
-    EXPECT_NE(box.find("could not be saved"), std::string::npos) << box;
+    EXPECT_EQ(box,
+              "No web browser could be started to upload your time, and its address could not be saved in "
+              "lasturl.txt.");
 }

@@ -83,7 +83,7 @@ struct HelpCase {
     bool handler;       // the desktop has something that reads it
     int html;           // the places that hold "Pixelsifter-help/index.html"
     int openerexit;     // how the desktop's opener ends: 0 fine, -1 none at all, else its status
-    const char* opened;  // what reaches the desktop: "chm" or "html" in one Place below, or ""
+    const char* opened;  // what reaches the desktop: "chm", "html" or both ("chm html") from one Place below, or ""
     Place from;
     const char* box;    // a phrase of the box the player sees; "" for no box
 };
@@ -146,10 +146,11 @@ TEST_P(Help, OpensWhatThereIsOrSaysWhy) {
 
     std::vector<std::string> expected;
     std::string opened = c.opened;
-    if (opened == "chm") {
-        expected = {c.from == HERE ? "Pixelsifter.chm" : placedir(workdir, c.from) + "/Pixelsifter.chm"};
-    } else if (opened == "html") {
-        expected = {"file://" + percentspaces(placedir(workdir, c.from)) + "/Pixelsifter-help/index.html"};
+    if (opened.find("chm") != std::string::npos) {
+        expected.push_back(c.from == HERE ? "Pixelsifter.chm" : placedir(workdir, c.from) + "/Pixelsifter.chm");
+    }
+    if (opened.find("html") != std::string::npos) {
+        expected.push_back("file://" + percentspaces(placedir(workdir, c.from)) + "/Pixelsifter-help/index.html");
     }
     EXPECT_EQ(headless::ShellRequests(), expected);
     if (c.box[0] == '\0') {
@@ -161,6 +162,7 @@ TEST_P(Help, OpensWhatThereIsOrSaysWhy) {
 }
 
 const int ALL = INSTALLED | HERE | BUILT;
+const char* const NOVIEWER = "No help viewer or web browser could be started to show the help.";
 INSTANTIATE_TEST_SUITE_P(Cases, Help,
     ::testing::Values(
         HelpCase{"HelpFileWithAHandler", HERE, true, HERE | BUILT, 0, "chm", HERE, ""},
@@ -170,7 +172,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, Help,
         HelpCase{"NoHandlerLocalHtml", HERE, false, HERE | BUILT, 0, "html", HERE, ""},
         HelpCase{"NoHelpFileBuiltHtml", 0, true, BUILT, 0, "html", BUILT, ""},
         HelpCase{"Nothing", 0, false, 0, 0, "", HERE, "The help is not installed"},
-        HelpCase{"NoOpenerAtAll", 0, false, HERE, -1, "", HERE, "xdg-open was not found"},
-        HelpCase{"OpenerFindsNoBrowser", 0, false, HERE, 3, "html", HERE, "found no program"},
-        HelpCase{"HelpViewerFails", HERE, true, HERE, 4, "chm", HERE, "exit status 4"}),
+        HelpCase{"NoOpenerAtAll", 0, false, HERE, -1, "", HERE, NOVIEWER},
+        HelpCase{"OpenerFindsNoBrowser", 0, false, HERE, 3, "html", HERE, NOVIEWER},
+        // A help file its viewer cannot show is shown as pages in the browser.
+        HelpCase{"HelpViewerFailsPagesShown", HERE, true, HERE, 4, "chm html", HERE, NOVIEWER},
+        HelpCase{"HelpViewerFailsNoPages", HERE, true, 0, 4, "chm", HERE, NOVIEWER}),
     [](const ::testing::TestParamInfo<HelpCase>& info) { return info.param.label; });
