@@ -3,7 +3,6 @@
 // there. A SIGTERM in the middle of a load finishes what it has in hand. Both
 // stores; PostgreSQL runs a real server of its own.
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "httpclient.h"
 #include "pgcluster.h"
 #include "records/uploadvalues.h"
 #include "server/query.h"
@@ -50,11 +50,10 @@ Sent nthupload(int client, int i) {
 
 // Everything the table holds, read back through the JSON, as (name, level, seconds).
 std::set<Sent> tableholds(int port) {
-    httplib::Client client("127.0.0.1", port);
     std::set<Sent> held;
     std::regex item("\\{\"rank\":[0-9]+,\"name\":\"([^\"]*)\",\"seconds\":([0-9]+),");
     for (int level = 0; level < 3; level++) {
-        auto result = client.Get(("/api/times?level=" + std::to_string(level) + "&limit=1000").c_str());
+        auto result = timestest::fetch(port, "/api/times?level=" + std::to_string(level) + "&limit=1000");
         if (!result) continue;
         for (std::sregex_iterator it(result->body.begin(), result->body.end(), item), end; it != end; ++it) {
             held.insert({(*it)[1], level, std::stoi((*it)[2])});
@@ -101,12 +100,12 @@ protected:
         std::vector<std::thread> clients;
         for (int c = 0; c < kClients; c++) {
             clients.emplace_back([&, c] {
-                httplib::Client client("127.0.0.1", port);
-                client.set_connection_timeout(10);
-                client.set_read_timeout(30);
+                auto client = std::make_unique<timestest::HttpConnection>(port);
                 for (int i = 0; i < each; i++) {
                     Sent upload = nthupload(c, i);
-                    auto result = client.Get(uploadpath(upload).c_str());
+                    auto result = client->request(uploadpath(upload), {}, "GET", 30000);
+                    // A connection the server closed (idle, or stopping): a new one for the next.
+                    if (!result) client = std::make_unique<timestest::HttpConnection>(port);
                     if (result && result->status == 303) {
                         std::lock_guard<std::mutex> lock(mutex);
                         acknowledged.insert(upload);

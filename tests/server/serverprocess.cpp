@@ -6,9 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 namespace timestest {
 
@@ -43,6 +47,26 @@ ServerProcess::ServerProcess(const std::vector<std::string>& arguments, const st
     close(output[0]);
     size_t at = banner_.find("127.0.0.1:");
     if (at != std::string::npos) port_ = std::atoi(banner_.c_str() + at + 10);
+}
+
+long ServerProcess::residentkilobytes() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return -1;
+}
+
+int ServerProcess::openfiles() const {
+    DIR* directory = opendir(("/proc/" + std::to_string(pid_) + "/fd").c_str());
+    if (!directory) return -1;
+    int count = 0;
+    while (dirent* entry = readdir(directory)) {
+        if (entry->d_name[0] != '.') count++;
+    }
+    closedir(directory);
+    return count;
 }
 
 ServerProcess::~ServerProcess() {

@@ -22,6 +22,11 @@ public:
     bool started() const { return port_ > 0; }
     int port() const { return port_; }
     const std::string& banner() const { return banner_; }
+    pid_t pid() const { return pid_; }
+    // The server's resident memory now (VmRSS), in kilobytes; -1 when unknown.
+    long residentkilobytes() const;
+    // Open file descriptors of the server (its connections among them).
+    int openfiles() const;
 
     void kill9();        // no chance to finish anything
     int terminate();     // SIGTERM, then waits; the exit status (-1 if killed by a signal)
