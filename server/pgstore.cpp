@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "server/schema.h"
+
 namespace times {
 
 namespace {
@@ -20,20 +22,17 @@ constexpr Oid kBytea = 17;
 constexpr Oid kInt8 = 20;
 
 // The previous best comes from the statement's own snapshot; the insert settles
-// a race with another server on the same name by the primary key.
+// a race with another server on the same name by the primary key. A banned name
+// inserts nothing.
 const char* const kRecordSql =
-    "WITH previous AS (SELECT seconds FROM times WHERE level = $1 AND name = $2),"
-    " written AS (INSERT INTO times (level, name, seconds, set_at) VALUES ($1, $2, $3, $4)"
+    "WITH banned AS (SELECT 1 FROM banned_names WHERE name = $2),"
+    " previous AS (SELECT seconds FROM times WHERE level = $1 AND name = $2),"
+    " written AS (INSERT INTO times (level, name, seconds, set_at)"
+    "   SELECT $1, $2, $3, $4 WHERE NOT EXISTS (SELECT 1 FROM banned)"
     "   ON CONFLICT (level, name) DO UPDATE SET seconds = EXCLUDED.seconds, set_at = EXCLUDED.set_at"
     "   WHERE times.seconds > EXCLUDED.seconds RETURNING 1)"
-    " SELECT (SELECT seconds FROM previous), (SELECT count(*) FROM written)";
-const char* const kTopSql =
-    "SELECT name, seconds, set_at FROM times WHERE level = $1"
-    " ORDER BY seconds, set_at, name LIMIT $2";
-const char* const kFindSql =
-    "SELECT seconds, set_at,"
-    " (SELECT count(*) FROM times f WHERE f.level = $1 AND f.seconds < t.seconds)"
-    " FROM times t WHERE level = $1 AND name = $2";
+    " SELECT (SELECT seconds FROM previous), (SELECT count(*) FROM written),"
+    " (SELECT count(*) FROM banned)";
 
 // A result, cleared when it goes out of scope.
 class Result {
@@ -123,10 +122,15 @@ void preparestatements(PGconn* connection) {
     prepare(connection, "record", kRecordSql, {kInt4, kBytea, kInt4, kInt8});
     prepare(connection, "top", kTopSql, {kInt4, kInt4});
     prepare(connection, "find", kFindSql, {kInt4, kBytea});
+    prepare(connection, "count", kCountSql, {kInt4});
+    prepare(connection, "remove", kRemoveSql, {kInt4, kBytea});
+    prepare(connection, "ban", kBanSql, {kBytea, kInt8});
+    prepare(connection, "unban", kUnbanSql, {kBytea});
+    prepare(connection, "bans", kBansSql, {});
 }
 
-// Version 1, created by whichever server starts first; the others wait on the
-// advisory lock and find it made.
+// Made or brought up to date by whichever server starts first; the others wait
+// on the advisory lock and find it done.
 void createschema(PGconn* connection) {
     execute(connection, "BEGIN");
     try {
@@ -141,16 +145,8 @@ void createschema(PGconn* connection) {
             throw StoreError("the database has schema version " + std::to_string(found) +
                              ", newer than this server's " + std::to_string(kSchemaVersion));
         }
-        if (found < 1) {
-            execute(connection,
-                    "CREATE TABLE times ("
-                    " level integer NOT NULL CHECK (level BETWEEN 0 AND 2),"
-                    " name bytea NOT NULL CHECK (length(name) BETWEEN 1 AND 29),"
-                    " seconds integer NOT NULL CHECK (seconds BETWEEN 0 AND 999),"
-                    " set_at bigint NOT NULL,"
-                    " PRIMARY KEY (level, name))");
-            execute(connection, "CREATE INDEX times_by_rank ON times (level, seconds, set_at, name)");
-            execute(connection, "INSERT INTO pixelsifter_schema (version) VALUES (1)");
+        for (const std::string& statement : upgradeschema(Dialect::postgresql, static_cast<int>(found))) {
+            execute(connection, statement.c_str());
         }
         execute(connection, "COMMIT");
     } catch (...) {
@@ -159,14 +155,49 @@ void createschema(PGconn* connection) {
     }
 }
 
+// A standby, a read-only session or a role without the right to change the
+// tables would fail every upload: refused at start instead.
+void checkwritable(PGconn* connection) {
+    Result result(PQexec(connection,
+                         "SELECT current_setting('transaction_read_only') = 'off'"
+                         " AND has_table_privilege('times', 'INSERT, UPDATE, DELETE')"
+                         " AND has_table_privilege('time_counts', 'INSERT, UPDATE')"
+                         " AND has_table_privilege('time_buckets', 'INSERT, UPDATE')"
+                         " AND has_table_privilege('banned_names', 'SELECT, INSERT, DELETE')"));
+    if (!result.ok()) throw StoreError(errortext(connection));
+    if (std::string(PQgetvalue(result.get(), 0, 0)) != "t") {
+        throw StoreError("PostgreSQL: the database is read-only for this user");
+    }
+}
+
 void ignorenotice(void*, const char*) {}
+
+// The address as an operator may read it in a log: any password replaced.
+std::string withoutpassword(std::string url) {
+    size_t scheme = url.find("://");
+    size_t at = url.find('@');
+    size_t colon = scheme == std::string::npos ? std::string::npos : url.find(':', scheme + 3);
+    if (at != std::string::npos && colon != std::string::npos && colon < at) {
+        url.replace(colon + 1, at - colon - 1, "***");
+    }
+    for (size_t found = url.find("password="); found != std::string::npos;
+         found = url.find("password=", found + 1)) {
+        size_t end = url.find('&', found);
+        url.replace(found + 9, end == std::string::npos ? std::string::npos : end - found - 9, "***");
+    }
+    return url;
+}
 
 PGconn* connect(const std::string& url) {
     PGconn* connection = PQconnectdb(url.c_str());
     if (PQstatus(connection) != CONNECTION_OK) {
         std::string message = errortext(connection);
         PQfinish(connection);
-        throw StoreError("cannot connect to the database: " + message);
+        // libpq's message may run over several lines: one line for the log.
+        for (char& c : message) {
+            if (c == '\n') c = ' ';
+        }
+        throw StoreError("cannot connect to the database " + withoutpassword(url) + ": " + message);
     }
     // "relation already exists, skipping" and the like are not for the log.
     PQsetNoticeProcessor(connection, ignorenotice, nullptr);
@@ -180,7 +211,11 @@ public:
         PGconn* first = connect(url_);
         try {
             createschema(first);
+            checkwritable(first);
             preparestatements(first);
+        } catch (const StoreError& error) {
+            PQfinish(first);
+            throw StoreError("cannot use the database " + withoutpassword(url_) + ": " + error.what());
         } catch (...) {
             PQfinish(first);
             throw;
@@ -198,6 +233,7 @@ public:
         parameters.int4(upload.level).bytes(upload.name).int4(upload.seconds).int8(now);
         return withconnection([&](PGconn* connection) {
             Result result(run(connection, "record", parameters));
+            if (result.integer(0, 2) > 0) return Recorded{Outcome::banned, 0};
             bool fresh = result.null(0, 0);
             int previous = fresh ? upload.seconds : static_cast<int>(result.integer(0, 0));
             if (result.integer(0, 1) == 1) {
@@ -218,11 +254,9 @@ public:
                 entry.name = result.bytes(row, 0);
                 entry.seconds = static_cast<int>(result.integer(row, 1));
                 entry.date = result.integer(row, 2);
-                // Equal times share a rank; the next one counts every entry above it.
-                bool tie = !entries.empty() && entries.back().seconds == entry.seconds;
-                entry.rank = tie ? entries.back().rank : row + 1;
                 entries.push_back(std::move(entry));
             }
+            rankfromtop(entries);
             return entries;
         });
     }
@@ -242,7 +276,55 @@ public:
         });
     }
 
+    int count(int level) override {
+        Parameters parameters;
+        parameters.int4(level);
+        return withconnection([&](PGconn* connection) {
+            Result result(run(connection, "count", parameters));
+            return static_cast<int>(result.integer(0, 0));
+        });
+    }
+
+    bool remove(int level, const std::string& name) override {
+        Parameters parameters;
+        parameters.int4(level).bytes(name);
+        return anyrow("remove", parameters);
+    }
+
+    bool ban(const std::string& name, long long now) override {
+        Parameters parameters;
+        parameters.bytes(name).int8(now);
+        return anyrow("ban", parameters);
+    }
+
+    bool unban(const std::string& name) override {
+        Parameters parameters;
+        parameters.bytes(name);
+        return anyrow("unban", parameters);
+    }
+
+    std::vector<Ban> bans() override {
+        Parameters parameters;
+        return withconnection([&](PGconn* connection) {
+            Result result(run(connection, "bans", parameters));
+            std::vector<Ban> found;
+            for (int row = 0; row < result.rows(); row++) {
+                found.push_back({result.bytes(row, 0), result.integer(row, 1)});
+            }
+            return found;
+        });
+    }
+
 private:
+    // Whether the statement gave a row. Each of these changes nothing when run
+    // a second time, so a retry after a dropped connection is safe.
+    bool anyrow(const char* statement, Parameters& parameters) {
+        return withconnection([&](PGconn* connection) {
+            Result result(run(connection, statement, parameters));
+            return result.rows() > 0;
+        });
+    }
+
     // Throws on failure; the caller decides whether to try again.
     static PGresult* run(PGconn* connection, const char* statement, Parameters& parameters) {
         PGresult* result =

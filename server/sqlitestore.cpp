@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <thread>
+
+#include "server/schema.h"
 
 namespace times {
 
@@ -32,7 +35,7 @@ public:
     Statement& bind(const Values&... values) {
         sqlite3_reset(statement_);
         sqlite3_clear_bindings(statement_);
-        int index = 1;
+        [[maybe_unused]] int index = 1;
         (bindone(index++, values), ...);
         return *this;
     }
@@ -90,6 +93,7 @@ private:
     sqlite3* db_ = nullptr;
 };
 
+// Every problem at opening names the file: the operator reads it at start-up.
 Connection::Connection(const std::string& path, bool sync) {
     int result = sqlite3_open_v2(path.c_str(), &db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -99,26 +103,41 @@ Connection::Connection(const std::string& path, bool sync) {
             throw StoreError("cannot open the SQLite database " + path + ": " +
                              (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(result)));
         }
-        sqlite3_busy_timeout(db_, 5000);
-        Statement mode(db_, "PRAGMA journal_mode=WAL");
-        if (!mode.step() || mode.bytes(0) != "wal") {
-            throw StoreError("the SQLite database " + path + " cannot use WAL mode");
+        // SQLite quietly opens a file it may not write for reading only; every
+        // upload would then fail.
+        if (sqlite3_db_readonly(db_, "main") == 1) {
+            throw StoreError("the SQLite database " + path + " cannot be written (no write permission)");
         }
-        mode.done();
-        // WAL with FULL syncs at every commit: an acknowledged upload survives
-        // a crash of the machine, not only of the server. NORMAL writes the
-        // commit to the log and syncs at checkpoints.
-        execute(db_, sync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+        sqlite3_busy_timeout(db_, 5000);
+        try {
+            Statement mode(db_, "PRAGMA journal_mode=WAL");
+            if (!mode.step() || mode.bytes(0) != "wal") {
+                throw StoreError("SQLite: the database cannot use WAL mode");
+            }
+            mode.done();
+            // WAL with FULL syncs at every commit: an acknowledged upload survives
+            // a crash of the machine, not only of the server. NORMAL writes the
+            // commit to the log and syncs at checkpoints.
+            execute(db_, sync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+        } catch (const StoreError& error) {
+            throw StoreError("cannot use the SQLite database " + path + ": " +
+                             std::string(error.what()).substr(sizeof "SQLite: " - 1));
+        }
     } catch (...) {
         sqlite3_close(db_);
         throw;
     }
 }
 
-// Version 1: per level, each name's best time and when it was set. Returns the
-// version the database has now.
-int createschema(sqlite3* db) {
-    execute(db, "BEGIN IMMEDIATE");
+// Made or brought up to date in one transaction, which also proves at start
+// that the file can be written.
+void createschema(sqlite3* db, const std::string& path) {
+    try {
+        execute(db, "BEGIN IMMEDIATE");
+    } catch (const StoreError& error) {
+        throw StoreError("cannot write the SQLite database " + path + ": " +
+                         std::string(error.what()).substr(sizeof "SQLite: " - 1));
+    }
     try {
         execute(db, "CREATE TABLE IF NOT EXISTS pixelsifter_schema (version INTEGER NOT NULL)");
         Statement version(db, "SELECT coalesce(max(version), 0) FROM pixelsifter_schema");
@@ -126,54 +145,55 @@ int createschema(sqlite3* db) {
         long long found = version.integer(0);
         version.done();
         if (found > kSchemaVersion) {
-            throw StoreError("the database has schema version " + std::to_string(found) +
+            throw StoreError("the database " + path + " has schema version " + std::to_string(found) +
                              ", newer than this server's " + std::to_string(kSchemaVersion));
         }
-        if (found < 1) {
-            execute(db,
-                    "CREATE TABLE times ("
-                    " level INTEGER NOT NULL CHECK (level BETWEEN 0 AND 2),"
-                    " name BLOB NOT NULL,"
-                    " seconds INTEGER NOT NULL CHECK (seconds BETWEEN 0 AND 999),"
-                    " set_at INTEGER NOT NULL,"
-                    " PRIMARY KEY (level, name))");
-            execute(db, "CREATE INDEX times_by_rank ON times (level, seconds, set_at, name)");
-            execute(db, "INSERT INTO pixelsifter_schema (version) VALUES (1)");
+        for (const std::string& statement : upgradeschema(Dialect::sqlite, static_cast<int>(found))) {
+            execute(db, statement.c_str());
         }
+        // Writes a page even when there was nothing to upgrade.
+        execute(db, "UPDATE pixelsifter_schema SET version = version");
         execute(db, "COMMIT");
-    } catch (...) {
+    } catch (const StoreError& error) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
+        std::string message = error.what();
+        if (message.rfind("SQLite: ", 0) == 0) {
+            message = "cannot set up the SQLite database " + path + ": " + message.substr(8);
+        }
+        throw StoreError(message);
     }
-    return kSchemaVersion;
 }
 
 struct Reader {
     explicit Reader(const std::string& path)
         : connection(path, false),
-          top(connection.get(),
-              "SELECT name, seconds, set_at FROM times WHERE level = ?1"
-              " ORDER BY seconds, set_at, name LIMIT ?2"),
-          find(connection.get(), "SELECT seconds, set_at FROM times WHERE level = ?1 AND name = ?2"),
-          faster(connection.get(), "SELECT count(*) FROM times WHERE level = ?1 AND seconds < ?2") {}
+          top(connection.get(), kTopSql),
+          find(connection.get(), kFindSql),
+          count(connection.get(), kCountSql),
+          bans(connection.get(), kBansSql) {}
     Connection connection;
-    Statement top, find, faster;
+    Statement top, find, count, bans;
 };
 
 struct Writer {
     Writer(const std::string& path, bool sync)
         : connection(path, sync),
-          schema(createschema(connection.get())),
+          schema((createschema(connection.get(), path), kSchemaVersion)),
           best(connection.get(), "SELECT seconds FROM times WHERE level = ?1 AND name = ?2"),
           insert(connection.get(),
                  "INSERT INTO times (level, name, seconds, set_at) VALUES (?1, ?2, ?3, ?4)"),
           update(connection.get(),
-                 "UPDATE times SET seconds = ?3, set_at = ?4 WHERE level = ?1 AND name = ?2") {}
+                 "UPDATE times SET seconds = ?3, set_at = ?4 WHERE level = ?1 AND name = ?2"),
+          isbanned(connection.get(), kIsBannedSql),
+          remove(connection.get(), kRemoveSql),
+          ban(connection.get(), kBanSql),
+          unban(connection.get(), kUnbanSql) {}
     Connection connection;
     int schema;  // created before the statements that name its tables
-    Statement best, insert, update;
+    Statement best, insert, update, isbanned, remove, ban, unban;
 
     Recorded apply(const Upload& upload, long long now) {
+        if (rowafter(isbanned.bind(upload.name))) return {Outcome::banned, 0};
         best.bind(upload.level, upload.name);
         if (!best.step()) {
             best.done();
@@ -187,6 +207,13 @@ struct Writer {
             return {Outcome::improved, upload.seconds};
         }
         return {upload.seconds == previous ? Outcome::same : Outcome::slower, previous};
+    }
+
+    // Runs a bound statement to its end: whether it gave a row.
+    static bool rowafter(Statement& statement) {
+        bool row = statement.step();
+        statement.run();
+        return row;
     }
 };
 
@@ -211,15 +238,9 @@ public:
     }
 
     Recorded record(const Upload& upload, long long now) override {
-        Pending pending{upload, now, {}};
-        std::future<Recorded> done = pending.done.get_future();
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (stopping_) throw StoreError("the store is closing");
-            pending_.push_back(&pending);
-        }
-        wake_.notify_all();
-        return done.get();
+        Recorded recorded{};
+        write([&](Writer& writer) { recorded = writer.apply(upload, now); });
+        return recorded;
     }
 
     std::vector<Entry> top(int level, int limit) override {
@@ -231,12 +252,10 @@ public:
             entry.name = reader->top.bytes(0);
             entry.seconds = static_cast<int>(reader->top.integer(1));
             entry.date = reader->top.integer(2);
-            // Equal times share a rank; the next one counts every entry above it.
-            bool tie = !entries.empty() && entries.back().seconds == entry.seconds;
-            entry.rank = tie ? entries.back().rank : static_cast<int>(entries.size()) + 1;
             entries.push_back(std::move(entry));
         }
         reader->top.done();
+        rankfromtop(entries);
         return entries;
     }
 
@@ -251,20 +270,66 @@ public:
         entry.name = name;
         entry.seconds = static_cast<int>(reader->find.integer(0));
         entry.date = reader->find.integer(1);
+        entry.rank = static_cast<int>(reader->find.integer(2)) + 1;
         reader->find.done();
-        reader->faster.bind(level, entry.seconds);
-        reader->faster.step();
-        entry.rank = static_cast<int>(reader->faster.integer(0)) + 1;
-        reader->faster.done();
         return entry;
     }
 
+    int count(int level) override {
+        Borrowed reader(*this);
+        reader->count.bind(level);
+        reader->count.step();
+        int entries = static_cast<int>(reader->count.integer(0));
+        reader->count.done();
+        return entries;
+    }
+
+    bool remove(int level, const std::string& name) override {
+        bool removed = false;
+        write([&](Writer& writer) { removed = Writer::rowafter(writer.remove.bind(level, name)); });
+        return removed;
+    }
+
+    bool ban(const std::string& name, long long now) override {
+        bool banned = false;
+        write([&](Writer& writer) { banned = Writer::rowafter(writer.ban.bind(name, now)); });
+        return banned;
+    }
+
+    bool unban(const std::string& name) override {
+        bool lifted = false;
+        write([&](Writer& writer) { lifted = Writer::rowafter(writer.unban.bind(name)); });
+        return lifted;
+    }
+
+    std::vector<Ban> bans() override {
+        Borrowed reader(*this);
+        std::vector<Ban> found;
+        reader->bans.bind();
+        while (reader->bans.step()) found.push_back({reader->bans.bytes(0), reader->bans.integer(1)});
+        reader->bans.done();
+        return found;
+    }
+
 private:
+    // A change for the writer thread to make within its next transaction.
     struct Pending {
-        Upload upload;
-        long long now;
-        std::promise<Recorded> done;
+        std::function<void(Writer&)> work;
+        std::promise<void> done;
     };
+
+    // Hands the work to the writer thread; returns once it is committed.
+    void write(std::function<void(Writer&)> work) {
+        Pending pending{std::move(work), {}};
+        std::future<void> done = pending.done.get_future();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stopping_) throw StoreError("the store is closing");
+            pending_.push_back(&pending);
+        }
+        wake_.notify_all();
+        done.get();
+    }
 
     class Borrowed {
     public:
@@ -306,19 +371,16 @@ private:
     }
 
     void commit(const std::vector<Pending*>& batch) {
-        std::vector<Recorded> results;
         try {
             execute(writer_.connection.get(), "BEGIN IMMEDIATE");
-            for (Pending* pending : batch) {
-                results.push_back(writer_.apply(pending->upload, pending->now));
-            }
+            for (Pending* pending : batch) pending->work(writer_);
             execute(writer_.connection.get(), "COMMIT");
         } catch (...) {
             sqlite3_exec(writer_.connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
             for (Pending* pending : batch) pending->done.set_exception(std::current_exception());
             return;
         }
-        for (size_t i = 0; i < batch.size(); i++) batch[i]->done.set_value(results[i]);
+        for (Pending* pending : batch) pending->done.set_value();
     }
 
     Writer writer_;

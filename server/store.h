@@ -25,11 +25,17 @@ enum class Outcome {
     improved,  // faster than the name's best: replaces it
     same,      // equal to the best: nothing changes
     slower,    // acknowledged, kept out of the table
+    banned,    // the name may no longer upload: nothing is stored
 };
 
 struct Recorded {
     Outcome outcome;
-    int best;  // the name's best on the level after this upload
+    int best;  // the name's best on the level after this upload (0 when banned)
+};
+
+struct Ban {
+    std::string name;  // the bytes no upload may carry as its name
+    long long date = 0;
 };
 
 // A database that cannot be opened, read or written; the message says which.
@@ -46,13 +52,30 @@ public:
     // Best first: by time, then by who set it first, then by name.
     virtual std::vector<Entry> top(int level, int limit) = 0;
     virtual std::optional<Entry> find(int level, const std::string& name) = 0;
+    // The number of names with a time on the level.
+    virtual int count(int level) = 0;
+
+    // The operator's changes, committed before they return; the page and every
+    // other server on the database see them at the next read.
+    // The name's entry on the level taken out: false when it had none.
+    virtual bool remove(int level, const std::string& name) = 0;
+    // Uploads under the name refused from now on (its entries stay): false when
+    // it was banned already.
+    virtual bool ban(const std::string& name, long long now) = 0;
+    virtual bool unban(const std::string& name) = 0;  // false when it was not banned
+    virtual std::vector<Ban> bans() = 0;              // by name
 };
 
-constexpr int kSchemaVersion = 1;
+// 1: times. 2: running counts for the ranks, banned names, the name's length
+// checked by both stores.
+constexpr int kSchemaVersion = 2;
 
 // "sqlite:PATH" or "postgresql://..." (also "postgres://..."). `connections`
 // bounds the connections the store holds open for readers and writers. Creates
-// the schema on first use; refuses a database of a newer schema.
+// the schema on first use and brings an older one up to date; refuses a database
+// of a newer schema. Refuses at once, with a StoreError whose one-line message
+// names the file (or the database's address, without its password), a database
+// it could read but not write and a file that is not a database.
 // SQLite syncs every commit to the disk, so that an acknowledged upload survives
 // even a power cut; with `sqlitesync` false a commit survives a crash of the
 // server but not of the machine, and costs no wait for the disk.

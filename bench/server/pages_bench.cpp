@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "pgcluster.h"
@@ -16,7 +17,14 @@ namespace {
 
 constexpr int kRows = 100000;
 
-// Times spread over the three levels, names of 6 to 14 bytes, dates a minute apart.
+// Row i: level i % 3, (i * 31) % 1000 seconds, a name of 7 to 11 bytes, dates a
+// minute apart.
+std::string playername(int i) {
+    return "player" + std::to_string(i * 7919 % kRows);
+}
+// Level 1, 500 seconds: about 16,700 faster times above it.
+const int kMarkedRow = 2500;
+
 void fillsqlite(const std::string& path) {
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
@@ -25,7 +33,7 @@ void fillsqlite(const std::string& path) {
     sqlite3_prepare_v2(db, "INSERT INTO times (level, name, seconds, set_at) VALUES (?, ?, ?, ?)", -1,
                        &insert, nullptr);
     for (int i = 0; i < kRows; i++) {
-        std::string name = "player" + std::to_string(i * 7919 % kRows);
+        std::string name = playername(i);
         sqlite3_bind_int(insert, 1, i % 3);
         sqlite3_bind_blob(insert, 2, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int(insert, 3, (i * 31) % 1000);
@@ -91,15 +99,28 @@ void Page(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 
-// The page an upload redirects to: one level, the uploader's row marked below the top.
+// One level's page (/?level=1), the plain page the marked one is measured against.
+void LevelPage(benchmark::State& state) {
+    times::Store* chosen = store(state);
+    if (!chosen) return state.SkipWithError("no PostgreSQL server");
+    times::PageRequest request;
+    request.level = 1;
+    for (auto _ : state) benchmark::DoNotOptimize(times::tablepage(*chosen, request));
+}
+
+// The page an upload redirects to: the same level, the uploader's row marked far
+// below the top, with the notice of what the upload did.
 void MarkedPage(benchmark::State& state) {
     times::Store* chosen = store(state);
     if (!chosen) return state.SkipWithError("no PostgreSQL server");
     times::PageRequest request;
     request.level = 1;
-    request.mark = "player50000";
+    request.mark = playername(kMarkedRow);
     request.outcome = times::Outcome::added;
+    std::optional<times::Entry> marked = chosen->find(1, *request.mark);
+    if (!marked || marked->rank <= times::kPageRows) return state.SkipWithError("the marked row is not below the top");
     for (auto _ : state) benchmark::DoNotOptimize(times::tablepage(*chosen, request));
+    state.counters["rank"] = marked->rank;
 }
 
 void Json(benchmark::State& state) {
@@ -111,6 +132,7 @@ void Json(benchmark::State& state) {
 
 // Argument 0: 0 SQLite, 1 PostgreSQL.
 BENCHMARK(Page)->ArgNames({"postgresql"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelPage)->ArgNames({"postgresql"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(MarkedPage)->ArgNames({"postgresql"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Json)->ArgNames({"postgresql", "limit"})->ArgsProduct({{0, 1}, {100, 1000}})->Unit(benchmark::kMillisecond);
 
