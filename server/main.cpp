@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/moderate.h"
 #include "server/options.h"
 #include "server/service.h"
 #include "server/store.h"
@@ -40,6 +41,7 @@ void fitconnections(times::HttpLimits& limits) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "moderate") return times::moderatemain(std::vector<std::string>(argv + 2, argv + argc));
     times::Options options;
     try {
         options = times::parseoptions(std::vector<std::string>(argv + 1, argv + argc));
