@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "platform/core/backend.h"
 #include "platform/core/core.h"
 #include "platform/core/menus.h"
+#include "platform/gdi/glyph_tables.h"
 #include "platform/internal.h"
 #include "platform/storage.h"
 
@@ -44,6 +46,8 @@ int px_web_open(const char* url);
 void px_web_origin(char* buffer, int size);
 void px_web_page_base(char* buffer, int size);
 int px_web_sync_files();
+int px_web_glyphs3_size();
+void px_web_glyphs3_copy(uint8_t* to);
 }
 
 namespace core {
@@ -291,6 +295,20 @@ void MarkHelpPresent() {
 #endif
 }
 
+// The page's scale, lowered to 2 when the 3x glyphs the page fetched for it
+// are missing: text without glyphs would not be the game's text.
+int WithGlyphsFor(int scale) {
+    if (scale < 3) return scale;
+    const int size = px_web_glyphs3_size();
+    // Kept for the life of the program: the table is used in place.
+    uint8_t* table = size > 0 ? static_cast<uint8_t*>(std::malloc(size)) : nullptr;
+    if (table == nullptr) return 2;
+    px_web_glyphs3_copy(table);
+    if (gdi::AddGlyphTable(table, static_cast<size_t>(size))) return scale;
+    std::free(table);
+    return 2;
+}
+
 }  // namespace
 
 int WebScaleFor(int wanted, int width) { return px_web_fitting_scale(wanted, width); }
@@ -303,7 +321,8 @@ HINSTANCE StartDesktop(const ResourceTable* resources) {
     core::SetBackend(nullptr);
     core::ResetAll(false);
     const int wanted = px_web_start();
-    core::SetDeviceScale(core::WebScaleFor(wanted, core::kWidestGameWindow));
+    const int scale = core::WithGlyphsFor(core::WebScaleFor(wanted, core::kWidestGameWindow));
+    core::SetDeviceScale(core::WebScaleFor(scale, core::kWidestGameWindow));
     core::MarkHelpPresent();
     delete core::page;
     core::page = new core::WebBackend();

@@ -258,6 +258,17 @@ var LibraryPixelsifterWeb = {
     return scale;
   },
 
+  // The 3x glyph table pre.js fetched (the page needs it only at that scale).
+  px_web_glyphs3_size: function() {
+    var table = Module['pixelsifterGlyphs3'];
+    return table ? table.length : 0;
+  },
+
+  px_web_glyphs3_copy: function(to) {
+    HEAPU8.set(Module['pixelsifterGlyphs3'], to);
+    delete Module['pixelsifterGlyphs3'];
+  },
+
   px_web_screen__deps: ['$PX'],
   px_web_screen: function(size) {
     var w = PX.desktop.clientWidth || window.innerWidth;
@@ -343,6 +354,10 @@ var LibraryPixelsifterWeb = {
   px_web_present: function(id, pixels, stride, x, y, width, height) {
     var win = PX.windows[id];
     if (!win || width <= 0 || height <= 0) return;
+    // When the page first showed the game, and last showed a change (for the benchmarks).
+    var now = performance.now();
+    if (!Module['firstFrameAt']) Module['firstFrameAt'] = now;
+    Module['lastPresentAt'] = now;
     var image = win.context.createImageData(width, height);
     var out = new Uint32Array(image.data.buffer);
     var from = pixels >> 2;

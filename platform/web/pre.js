@@ -18,3 +18,22 @@ Module['preRun'].push(function() {
     removeRunDependency('pixelsifter-files');
   });
 });
+
+// The glyphs at 3x are not part of the module (most screens never need them): a
+// screen of that density fetches them before the program starts. Without them
+// the game is drawn at 2x.
+if (typeof window !== 'undefined' && Math.round(window.devicePixelRatio || 1) >= 3) {
+  Module['preRun'].push(function() {
+    addRunDependency('pixelsifter-glyphs-3');
+    fetch('glyphs-3.bin').then(function(answer) {
+      if (!answer.ok) throw new Error('HTTP ' + answer.status);
+      return answer.arrayBuffer();
+    }).then(function(bytes) {
+      Module['pixelsifterGlyphs3'] = new Uint8Array(bytes);
+    }).catch(function(error) {
+      console.warn('pixelsifter: no 3x glyphs, drawing at 2x', error);
+    }).finally(function() {
+      removeRunDependency('pixelsifter-glyphs-3');
+    });
+  });
+}

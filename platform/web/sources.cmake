@@ -4,7 +4,7 @@
 list(REMOVE_ITEM PLATFORM_CORE_SOURCES
   core/sdl_backend.cpp core/sdl_input.cpp core/x11_desktop.cpp core/desktop_scale.cpp
   core/headless.cpp core/processes.cpp)
-list(APPEND PLATFORM_CORE_SOURCES core/web_backend.cpp)
+list(APPEND PLATFORM_CORE_SOURCES core/web_backend.cpp core/web_shims.cpp)
 # The help pages lie beside the game on the site; see MarkHelpPresent.
 set_property(SOURCE core/web_backend.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   PIXELSIFTER_WEB_HELP_MARKER="${PROJECT_BINARY_DIR}/help/Pixelsifter-help/index.html")
