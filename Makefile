@@ -2,8 +2,11 @@
 #   make play   release build of the game alone, then start it in the current
 #               directory (with the help files, copied there when missing)
 #   make test   sanitizer build, then every test (unit, headless, end-to-end)
-#   make serve  release build, then the World Best Times server on 127.0.0.1:8080
-#               with its SQLite database "times.db" in the current directory
+#   make serve  release and browser builds, then the World Best Times server on
+#               127.0.0.1:8080 with its SQLite database "times.db" in the current
+#               directory, serving the game at /play/
+#   make web    the game for the browser: its static site (page, module, help)
+#               in build/web/, to be served by any static web server
 # Also:
 #   make test-release   the whole suite on the release build, as shipped
 #   make package        the Debian package(s) from the release build
@@ -11,7 +14,12 @@ JOBS ?= $(shell nproc)
 RELEASE := build/release
 TESTING := build/test
 
-.PHONY: play test test-release package serve deps deps-play release testbuild bench clean
+WEB := build/web
+WEBBUILD := build/web-build
+# Debian's Emscripten needs Debian's node modules and python.
+EMENV := NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
+
+.PHONY: play test test-release package serve web deps deps-play release testbuild bench clean
 
 play: deps-play
 	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DPIXELSIFTER_TESTS=OFF >/dev/null
@@ -21,8 +29,18 @@ play: deps-play
 	done
 	@exec $(RELEASE)/ui/pixelsifter
 
-serve: deps-play release
-	exec $(RELEASE)/server/pixelsifter-times --listen 127.0.0.1:8080 --database sqlite:times.db
+serve: deps-play release web
+	exec $(RELEASE)/server/pixelsifter-times --listen 127.0.0.1:8080 --database sqlite:times.db --web-root $(WEB)
+
+# The glyph and picture tables come from the native release build's generator;
+# scales 1 and 2 are compiled in, the page fetches the 3x glyphs when it needs them.
+web: deps
+	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(RELEASE) -j$(JOBS) --target glyphtables
+	@$(EMENV) emcmake cmake -S . -B $(WEBBUILD) -DCMAKE_BUILD_TYPE=Release -DPIXELSIFTER_EMBEDDED_SCALES=1,2 \
+	  -DPIXELSIFTER_GLYPHTABLES=$(abspath $(RELEASE))/platform/glyphtables \
+	  -DPIXELSIFTER_WEB_OUTPUT=$(abspath $(WEB)) >/dev/null
+	@$(EMENV) cmake --build $(WEBBUILD) -j$(JOBS) --target web
 
 test: deps testbuild
 	cd $(TESTING) && ctest --output-on-failure -j2
