@@ -151,6 +151,10 @@ HttpAnswer Service::Parts::upload(const HttpRequest& request, std::string_view q
         failures.failed(error.what(), settings.clock.steady());
         return message(503, "Upload failed", "The time could not be stored just now. Please try again later.");
     }
+    if (recorded.outcome == Outcome::banned) {
+        logline(logtext(client) + " upload refused: \"" + logtext(upload.name) + "\" is banned");
+        return content(403, kHtml, bannedpage(upload.name), "no-store");
+    }
     logline(logtext(client) + " upload level " + std::to_string(upload.level) + " " +
             std::to_string(upload.seconds) + " s \"" + logtext(upload.name) + "\": " +
             outcomename(recorded.outcome) + " (best " + std::to_string(recorded.best) + " s)");
@@ -167,6 +171,7 @@ HttpAnswer Service::Parts::upload(const HttpRequest& request, std::string_view q
 HttpAnswer Service::Parts::page(std::string_view query) {
     QueryPairs pairs = parsequery(query);
     PageRequest wanted;
+    wanted.playlink = files != nullptr;
     if (std::optional<std::string> level = onevalue(pairs, "level", nullptr)) {
         wanted.level = parselevel(*level);
         if (!wanted.level) return message(400, "No such level", "The level is 0, 1 or 2.");
