@@ -94,6 +94,10 @@ HWND FindWindowByTitle(const std::string& title);  // the first top-level window
 std::vector<std::string> ShellRequests();        // every file or URL handed to the shell, in order
 std::string MessageBoxText(HWND box);              // the text of an open message box ("" for any other window)
 void SetHelpHandlerAvailable(bool available);     // whether HtmlHelpA finds a handler (default: false)
+// The clipboard, or with `primary` the text last selected, as UTF-8: what
+// another program put there, or what the program copied.
+void SetClipboardText(const std::string& utf8, bool primary = false);
+std::string ClipboardText(bool primary = false);
 // How the desktop's opener ends for the following requests: 0 handed over (the
 // default), above 0 its failing exit status (3: xdg-open found no program),
 // -1 no opener at all (ShellExecuteA returns 31, HtmlHelpA nullptr).

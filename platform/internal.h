@@ -1,6 +1,8 @@
 // What the parts of the window layer share among themselves. Not for the program.
 #pragma once
 
+#include <string>
+
 #include "platform/platform.h"
 
 namespace platform {
@@ -17,6 +19,12 @@ inline HINSTANCE InstanceOf(const ResourceTable* table) {
 // The data of a resource of the given kind and name (an integer resource or a
 // text name, compared exactly), or nullptr.
 const void* FindResourceData(HINSTANCE instance, ResourceEntry::Kind kind, LPCSTR name);
+
+// The desktop's clipboard, or with `primary` the text last selected, in the
+// program's code page. `complete` turns false when the text held a character
+// the code page lacks (left out of the result).
+std::string ClipboardText(bool primary, bool* complete);
+void SetClipboardText(const std::string& codepage, bool primary);
 
 }  // namespace platform
 

@@ -221,6 +221,11 @@ enum : UINT {
     // goes on painting out of sight, and desktop moves and resizes wait too);
     // TRUE puts what it has become on the screen at once, in one frame.
     WM_SETREDRAW = 0x0115,
+    // To an edit control: the selection to the clipboard (and removed), or the
+    // clipboard's text in place of the selection.
+    WM_CUT = 0x0116,
+    WM_COPY = 0x0117,
+    WM_PASTE = 0x0118,
     WM_KEYDOWN = 0x0201,  // wParam: VK_* code
     WM_KEYUP = 0x0202,
     WM_CHAR = 0x0203,  // wParam: character byte

@@ -3,10 +3,19 @@
 // Right, Home and End do what they say, and select with Shift. Without ES_AUTOHSCROLL the field never
 // scrolls, so a character that would not fit is refused, as is one past the
 // length limit. Every change tells the parent with EN_CHANGE.
+//
+// The clipboard: Ctrl+X or Shift+Delete cuts, Ctrl+C or Ctrl+Insert copies,
+// Ctrl+V or Shift+Insert pastes, Ctrl+A selects everything, and a middle click
+// pastes the text last selected (anywhere on the desktop) at the click, as X11
+// programs do; selecting with Shift or Ctrl+A offers the selection for that.
+// A paste is taken whole or not at all: text that would not fit, or that holds
+// a character the code page lacks, is refused as a full field refuses a key.
+// Only its first line is taken.
 #include <string>
 
 #include "platform/controls/classes.h"
 #include "platform/controls/classic.h"
+#include "platform/internal.h"
 
 using classic::Role;
 using controls::Redraw;
@@ -119,23 +128,87 @@ void Type(HWND hwnd, EditState& state, char c) {
     Changed(hwnd);
 }
 
+std::string Selected(const EditState& state) {
+    return state.text.substr(state.SelectionStart(), state.SelectionEnd() - state.SelectionStart());
+}
+
+// What the user selected becomes the text a middle click elsewhere pastes.
+void OfferSelection(const EditState& state) {
+    if (state.HasSelection()) platform::SetClipboardText(Selected(state), true);
+}
+
+// The clipboard's text in place of the selection: the whole or nothing.
+void Paste(HWND hwnd, EditState& state, bool primary) {
+    bool complete = true;
+    std::string pasted = platform::ClipboardText(primary, &complete);
+    if (!complete) return;  // a character the code page lacks
+    size_t lineEnd = pasted.find_first_of("\r\n");
+    if (lineEnd != std::string::npos) pasted.erase(lineEnd);
+    for (unsigned char c : pasted) {
+        if (c < 32 || c == 127) return;  // a tab or another control character: not text
+    }
+    if (pasted.empty()) return;
+    std::string text = state.text;
+    size_t start = state.SelectionStart();
+    text.replace(start, state.SelectionEnd() - start, pasted);
+    if (!Fits(hwnd, state, text)) return;
+    state.text = text;
+    state.caret = state.anchor = start + pasted.size();
+    Changed(hwnd);
+}
+
+void Copy(const EditState& state) {
+    if (state.HasSelection()) platform::SetClipboardText(Selected(state), false);
+}
+
+void Cut(HWND hwnd, EditState& state) {
+    if (!state.HasSelection()) return;
+    Copy(state);
+    DeleteSelection(state);
+    Changed(hwnd);
+}
+
+// The clipboard's keys; true when `key` was one of them.
+bool ClipboardKey(HWND hwnd, EditState& state, WPARAM key, bool shift, bool control) {
+    if (control && !shift && key == 'A') {
+        state.anchor = 0;
+        MoveCaret(hwnd, state, state.text.size(), true);
+        OfferSelection(state);
+    } else if ((control && !shift && key == 'V') || (shift && !control && key == VK_INSERT)) {
+        Paste(hwnd, state, false);
+    } else if ((control && !shift && key == 'C') || (control && !shift && key == VK_INSERT)) {
+        Copy(state);
+    } else if ((control && !shift && key == 'X') || (shift && !control && key == VK_DELETE)) {
+        Cut(hwnd, state);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void KeyDown(HWND hwnd, EditState& state, WPARAM key) {
+    bool shift = GetKeyState(VK_SHIFT) < 0;
+    if (ClipboardKey(hwnd, state, key, shift, GetKeyState(VK_CONTROL) < 0)) return;
     // Shift with a moving key selects; without it a selection collapses to the
     // side the key points to.
-    bool extend = GetKeyState(VK_SHIFT) < 0;
+    bool extend = shift;
     bool collapse = state.HasSelection() && !extend;
     switch (key) {
     case VK_LEFT:
         MoveCaret(hwnd, state, collapse ? state.SelectionStart() : state.caret > 0 ? state.caret - 1 : 0, extend);
+        if (extend) OfferSelection(state);
         break;
     case VK_RIGHT:
         MoveCaret(hwnd, state, collapse ? state.SelectionEnd() : state.caret + 1, extend);
+        if (extend) OfferSelection(state);
         break;
     case VK_HOME:
         MoveCaret(hwnd, state, 0, extend);
+        if (extend) OfferSelection(state);
         break;
     case VK_END:
         MoveCaret(hwnd, state, state.text.size(), extend);
+        if (extend) OfferSelection(state);
         break;
     case VK_DELETE:
         if (DeleteSelection(state)) {
@@ -278,8 +351,29 @@ LRESULT EditWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         if ((state = States::Find(hwnd)) != nullptr) MoveCaret(hwnd, *state, BoundaryAt(hwnd, *state, GET_X_LPARAM(lParam)));
         return 0;
 
+    case WM_MBUTTONDOWN:
+        // The text last selected goes in where the middle button was pressed.
+        if (GetFocus() != hwnd) SetFocus(hwnd);
+        if ((state = States::Find(hwnd)) != nullptr) {
+            MoveCaret(hwnd, *state, BoundaryAt(hwnd, *state, GET_X_LPARAM(lParam)));
+            Paste(hwnd, *state, true);
+        }
+        return 0;
+
     case WM_KEYDOWN:
         KeyDown(hwnd, *state, wParam);
+        return 0;
+
+    case WM_CUT:
+        Cut(hwnd, *state);
+        return 0;
+
+    case WM_COPY:
+        Copy(*state);
+        return 0;
+
+    case WM_PASTE:
+        Paste(hwnd, *state, false);
         return 0;
 
     case WM_CHAR: {

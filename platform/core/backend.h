@@ -38,6 +38,16 @@ public:
     virtual int OpenURL(const std::string& url) = 0;
     virtual bool HelpHandlerAvailable() = 0;
     virtual int OpenHelpFile(const std::string& file) = 0;
+
+    // The desktop's clipboard, or with `primary` the text last selected (what
+    // a middle click pastes), as UTF-8. A backend without a desktop keeps both
+    // within the program.
+    virtual std::string ClipboardText(bool primary) { return primary ? primary_ : clipboard_; }
+    virtual void SetClipboardText(const std::string& utf8, bool primary) { (primary ? primary_ : clipboard_) = utf8; }
+
+private:
+    std::string clipboard_;
+    std::string primary_;
 };
 
 Backend* CurrentBackend();  // nullptr before a backend starts

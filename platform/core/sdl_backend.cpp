@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/core/backend.h"
+#include "platform/core/codepage.h"
 #include "platform/core/core.h"
 #include "platform/core/menus.h"
 #include "platform/core/processes.h"
@@ -244,6 +245,21 @@ public:
         std::string opener = FindOnPath("xdg-open");
         if (opener.empty()) return -1;
         return StartWatched({opener, file});
+    }
+
+    std::string ClipboardText(bool primary) override {
+        char* text = primary ? SDL_GetPrimarySelectionText() : SDL_GetClipboardText();
+        std::string result = text != nullptr ? text : "";
+        SDL_free(text);
+        return result;
+    }
+
+    void SetClipboardText(const std::string& utf8, bool primary) override {
+        if (primary) {
+            SDL_SetPrimarySelectionText(utf8.c_str());
+        } else {
+            SDL_SetClipboardText(utf8.c_str());
+        }
     }
 
 private:
@@ -484,7 +500,8 @@ private:
         case SDL_TEXTINPUT: {
             // Alt with a letter names a menu mnemonic; it types nothing.
             if (SDL_GetModState() & KMOD_ALT) break;
-            std::string text = Latin1Of(e.text.text);
+            // A character the code page lacks is not typed, as a full field takes nothing.
+            std::string text = CodePageOf(e.text.text);
             if (text.empty()) break;
             RawInput* last = LastQueuedInput();
             if (last != nullptr && last->kind == RawInput::KeyDown && last->text.empty()) {

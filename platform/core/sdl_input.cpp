@@ -66,26 +66,6 @@ BYTE ModsOf(Uint16 mod) {
     return m;
 }
 
-// The game's texts are single bytes: keep the characters Latin-1 can hold,
-// and drop anything else, broken sequences included.
-std::string Latin1Of(const char* utf8) {
-    std::string out;
-    const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8);
-    while (*s != 0) {
-        unsigned lead = *s++;
-        int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0) continue;  // a stray continuation byte or no UTF-8 at all
-        unsigned code = extra == 0 ? lead : lead & (0x3Fu >> extra);
-        int taken = 0;
-        while (taken < extra && (*s & 0xC0) == 0x80) {
-            code = (code << 6) | (*s++ & 0x3F);
-            ++taken;
-        }
-        if (taken == extra && code < 0x100) out.push_back(static_cast<char>(code));
-    }
-    return out;
-}
-
 // When the keyboard focus moves between windows while keys are held, SDL
 // releases them just before the focus leaves and presses the held
 // modifiers again just after it arrives. The user did neither: to the

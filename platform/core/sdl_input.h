@@ -12,7 +12,6 @@ namespace core {
 
 WORD VirtualKey(SDL_Keycode key);  // 0 for keys the layer has no code for
 BYTE ModsOf(Uint16 mod);           // FSHIFT, FCONTROL, FALT
-std::string Latin1Of(const char* utf8);  // the characters Latin-1 can hold
 // Which of a batch of events SDL made up itself around a change of keyboard focus.
 std::vector<bool> FocusEchoes(const std::vector<SDL_Event>& events);
 

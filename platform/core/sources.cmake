@@ -24,5 +24,7 @@ list(APPEND PLATFORM_CORE_SOURCES
   core/openers.cpp
   core/sdl_backend.cpp
   core/sdl_input.cpp
+  core/codepage.cpp
+  core/clipboard.cpp
   core/x11_desktop.cpp
 )

@@ -244,5 +244,84 @@ TEST_F(Edits, FontOfTheControlMeasuresTheField) {
     EXPECT_LT(kept.size(), 10u) << "a big font fills the field sooner";
 }
 
+// The clipboard keys: what the field holds and what the clipboard holds
+// (UTF-8, as the desktop has it) after one key on a field with a selection.
+struct ClipboardCase {
+    const char* name;
+    const char* start;
+    DWORD from, to;       // the selection before the key (from == to: the caret)
+    const char* clipboard;  // before
+    WORD key;
+    BYTE mods;
+    const char* text;       // after
+    const char* clipboardAfter;
+};
+void PrintTo(const ClipboardCase& c, std::ostream* os) { *os << c.name; }
+
+class EditClipboard : public Edits, public ::testing::WithParamInterface<ClipboardCase> {};
+
+TEST_P(EditClipboard, KeysCutCopyAndPaste) {
+    const ClipboardCase& c = GetParam();
+    SendMessageA(edit, EM_LIMITTEXT, 12, 0);
+    SetWindowTextA(edit, c.start);
+    SendMessageA(edit, EM_SETSEL, c.from, c.to);
+    headless::SetClipboardText(c.clipboard);
+    headless::Key(c.key, c.mods);
+    Settle();
+    EXPECT_EQ(TextOf(edit), c.text);
+    EXPECT_EQ(headless::ClipboardText(), c.clipboardAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EditClipboard,
+    ::testing::Values(
+        ClipboardCase{"CtrlVPastesAtTheCaret", "Ann", 3, 3, "ette", 'V', FCONTROL, "Annette", "ette"},
+        ClipboardCase{"ShiftInsertPastes", "Ann", 1, 1, "-", VK_INSERT, FSHIFT, "A-nn", "-"},
+        ClipboardCase{"PasteReplacesTheSelection", "Ann", 0, 3, "Bob", 'V', FCONTROL, "Bob", "Bob"},
+        ClipboardCase{"TheEuroSignIsTaken", "", 0, 0, "5 \xE2\x82\xAC", 'V', FCONTROL, "5 \x80", "5 \xE2\x82\xAC"},
+        ClipboardCase{"ALetterTheCodePageLacksRefusesThePaste", "Ann", 3, 3, "Zo\xC3\xAB \xC4\x80", 'V', FCONTROL,
+                      "Ann", "Zo\xC3\xAB \xC4\x80"},
+        ClipboardCase{"OnlyTheFirstLineIsPasted", "", 0, 0, "Dee\r\nsecond", 'V', FCONTROL, "Dee", "Dee\r\nsecond"},
+        ClipboardCase{"APasteThatDoesNotFitIsRefusedWhole", "abcdefghij", 10, 10, "klm", 'V', FCONTROL,
+                      "abcdefghij", "klm"},
+        ClipboardCase{"ATabIsNoText", "", 0, 0, "a\tb", 'V', FCONTROL, "", "a\tb"},
+        ClipboardCase{"CtrlCCopiesTheSelection", "Anne", 1, 3, "old", 'C', FCONTROL, "Anne", "nn"},
+        ClipboardCase{"CtrlInsertCopies", "Anne", 0, 4, "old", VK_INSERT, FCONTROL, "Anne", "Anne"},
+        ClipboardCase{"CopyGivesTheDesktopUtf8", "5\x80", 0, 2, "old", 'C', FCONTROL, "5\x80", "5\xE2\x82\xAC"},
+        ClipboardCase{"CopyWithoutSelectionKeepsTheClipboard", "Anne", 2, 2, "old", 'C', FCONTROL, "Anne", "old"},
+        ClipboardCase{"CtrlXCuts", "Anne", 1, 3, "old", 'X', FCONTROL, "Ae", "nn"},
+        ClipboardCase{"ShiftDeleteCuts", "Anne", 0, 1, "old", VK_DELETE, FSHIFT, "nne", "A"}),
+    [](const ::testing::TestParamInfo<ClipboardCase>& info) { return info.param.name; });
+
+TEST_F(Edits, CtrlASelectsEverythingAndOffersItToAMiddleClick) {
+    SetWindowTextA(edit, "Anne");
+    SendMessageA(edit, EM_SETSEL, 1, 1);
+    headless::SetClipboardText("", true);
+    headless::Key('A', FCONTROL);
+    Settle();
+    DWORD start = 9, end = 9;
+    SendMessageA(edit, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 4u);
+    EXPECT_EQ(headless::ClipboardText(true), "Anne");
+    EXPECT_EQ(headless::ClipboardText(false), "") << "selecting is not copying";
+    headless::Type("B");
+    Settle();
+    EXPECT_EQ(TextOf(edit), "B");
+}
+
+TEST_F(Edits, AMiddleClickPastesTheLastSelectionWhereItWasPressed) {
+    SetWindowTextA(edit, "abcdef");
+    SetFocus(host);
+    headless::SetClipboardText("\xE2\x82\xAC", true);
+    headless::SetClipboardText("not this", false);
+    int boundary = 3 + Width(edit, "abc");
+    headless::Click(edit, boundary + 1, 10, 2);
+    Settle();
+    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_EQ(TextOf(edit), "abc\x80" "def");
+    EXPECT_EQ(Caret(), 4u);
+}
+
 }  // namespace
 }  // namespace controlstest

@@ -2,6 +2,7 @@
 // the key events SDL makes up around a change of keyboard focus.
 #include <gtest/gtest.h>
 
+#include "platform/core/codepage.h"
 #include "platform/core/sdl_input.h"
 
 namespace {
@@ -104,13 +105,50 @@ TEST(SdlInput, KeyCodes) {
     EXPECT_EQ(core::ModsOf(KMOD_RCTRL), FCONTROL);
 }
 
-TEST(SdlInput, TextKeepsWhatLatin1Holds) {
-    EXPECT_EQ(core::Latin1Of("abc"), "abc");
-    EXPECT_EQ(core::Latin1Of("\xC3\xA9"), "\xE9");            // e acute
-    EXPECT_EQ(core::Latin1Of("a\xE2\x82\xAC" "b"), "ab");     // the euro sign has no place
-    EXPECT_EQ(core::Latin1Of("\xF0\x9F\x98\x80!"), "!");      // nor has an emoji
-    EXPECT_EQ(core::Latin1Of("\xC3"), "");                    // a cut sequence
-    EXPECT_EQ(core::Latin1Of("\xFF" "x"), "x");               // not UTF-8 at all
+// The desktop's UTF-8 and the program's code page, Windows-1252.
+struct CodePageCase {
+    const char* label;
+    const char* utf8;
+    const char* bytes;  // what the program gets
+    bool complete;      // every character had its byte
+};
+
+TEST(CodePage, TakesEveryCharacterItHasAndLeavesOutTheRest) {
+    const CodePageCase cases[] = {
+        {"plain", "abc", "abc", true},
+        {"Latin-1 letter", "Zo\xC3\xAB", "Zo\xEB", true},
+        {"euro sign", "5\xE2\x82\xAC", "5\x80", true},
+        {"the rest of 0x80..0x9F", "\xE2\x80\x9E\xC5\xA0\xC5\xB8\xE2\x84\xA2", "\x84\x8A\x9F\x99", true},
+        {"last byte", "\xC3\xBF", "\xFF", true},
+        {"a letter it lacks", "a\xC4\x80" "b", "ab", false},  // A with macron
+        {"an emoji", "\xF0\x9F\x98\x80!", "!", false},
+        {"the replacement character", "\xEF\xBF\xBD", "", false},
+        {"a control character of C1", "\xC2\x81", "", false},  // U+0081 is not byte 0x81
+        {"a cut sequence", "x\xC3", "x", false},
+        {"not UTF-8 at all", "\xFF" "x", "x", false},
+    };
+    for (const CodePageCase& c : cases) {
+        bool complete = !c.complete;
+        EXPECT_EQ(core::CodePageOf(c.utf8, &complete), c.bytes) << c.label;
+        EXPECT_EQ(complete, c.complete) << c.label;
+    }
+}
+
+TEST(CodePage, EveryUsedByteGoesToUtf8AndBack) {
+    int unused = 0;
+    for (int byte = 1; byte < 256; ++byte) {
+        std::string one(1, static_cast<char>(byte));
+        std::string utf8 = core::Utf8Of(one);
+        if (core::UnicodeOf(static_cast<unsigned char>(byte)) == 0xFFFD) {
+            ++unused;
+            EXPECT_EQ(utf8, "\xEF\xBF\xBD") << byte;
+            continue;
+        }
+        bool complete = false;
+        EXPECT_EQ(core::CodePageOf(utf8, &complete), one) << byte;
+        EXPECT_TRUE(complete) << byte;
+    }
+    EXPECT_EQ(unused, 5) << "0x81, 0x8D, 0x8F, 0x90 and 0x9D are unused";
 }
 
 }  // namespace
