@@ -1,4 +1,4 @@
-#include "platform/gdi/argb.h"
+#include "platform/gdi/sdl_argb.h"
 
 #include <cstring>
 

@@ -1,10 +1,9 @@
-// Fonts: from a face name, a height and a weight to a font file and a pixel
-// size, and from there to an open SDL_ttf font and its metrics.
+// Fonts: from a face name, a height and a weight to a resolved face and its em
+// in pixels, and from there to the typeface text is drawn with and its metrics.
 #pragma once
 
-#include <SDL2/SDL_ttf.h>
-
 #include "platform/gdi/objects.h"
+#include "platform/gdi/typeface.h"
 
 namespace gdi {
 
@@ -16,9 +15,9 @@ constexpr int kLogicalDpi = 96;
 // plus descent) is at most height; 0: the size of the default font.
 FontFace ResolveFontFace(int height, int weight, bool italic, bool underline, bool strikeOut, const char* face);
 
-// The open font for a face, shared by every font object of the same file, size
-// and style. nullptr when the file cannot be opened.
-TTF_Font* OpenFace(const FontFace& face);
+// The typeface of a face at face.emPixels: from the glyph tables when they hold
+// it, otherwise from the font file. Shared and kept; nullptr when there is none.
+Typeface* OpenTypeface(const FontFace& face);
 
 struct FontMetrics {
     int height = 0;

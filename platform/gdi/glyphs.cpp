@@ -1,106 +1,60 @@
-// Text laid out by glyph advances, rendered one glyph at a time.
+// Text laid out by glyph advances, composed from single glyphs.
 #include "platform/gdi/glyphs.h"
 
 #include <algorithm>
-#include <map>
-#include <utility>
-
-#include "platform/gdi/argb.h"
 
 namespace gdi {
 namespace {
 
-// The code points of well-formed UTF-8 (what the text layer makes of its
-// Latin bytes); anything malformed becomes the replacement character.
-std::vector<uint32_t> CodePoints(const std::string& utf8) {
-    std::vector<uint32_t> points;
-    for (size_t i = 0; i < utf8.size();) {
-        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > utf8.size()) {
-            points.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
-        for (int k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        points.push_back(code);
-        i += length;
-    }
-    return points;
-}
-
-// One glyph as SDL_ttf draws it, kept: lines that are new each time (a
-// clock, a time) reuse the glyphs of the lines before them.
-struct Glyph {
-    bool known = false;  // the font has metrics for it
-    int minx = 0;
-    int maxy = 0;
-    int advance = 0;
-    ArgbImage image;     // empty for a glyph without ink (a space)
+// The code page's letters and signs in 0x80..0x9F; the unused places become the replacement character.
+constexpr uint16_t kWindowsLatinHigh[32] = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
 };
-
-constexpr size_t kMostCachedGlyphs = 4096;
-
-std::map<std::pair<TTF_Font*, uint32_t>, Glyph>& Glyphs() {
-    static auto* glyphs = new std::map<std::pair<TTF_Font*, uint32_t>, Glyph>();
-    return *glyphs;
-}
-
-// Only between lines: a line in the making holds on to the glyphs it placed.
-void TrimGlyphs() {
-    if (Glyphs().size() >= kMostCachedGlyphs) Glyphs().clear();
-}
-
-const Glyph& GlyphOf(TTF_Font* font, uint32_t code) {
-    auto& glyphs = Glyphs();
-    auto key = std::make_pair(font, code);
-    auto found = glyphs.find(key);
-    if (found != glyphs.end()) return found->second;
-    Glyph glyph;
-    glyph.known = TTF_GlyphMetrics32(font, code, &glyph.minx, nullptr, nullptr, &glyph.maxy, &glyph.advance) == 0;
-    if (glyph.known) TakeArgb(TTF_RenderGlyph32_Blended(font, code, SDL_Color{255, 255, 255, 255}), glyph.image);
-    return glyphs.emplace(key, std::move(glyph)).first->second;
-}
 
 struct Placed {
     int x = 0;  // where the glyph's picture starts, from the line's origin
     int y = 0;
-    const ArgbImage* image = nullptr;
+    const Glyph* glyph = nullptr;
 };
 
 }  // namespace
 
-int AdvanceWidth(TTF_Font* font, const std::string& utf8) {
-    TrimGlyphs();
+uint32_t CodePointOf(unsigned char character) {
+    if (character >= 0x80 && character < 0xA0) return kWindowsLatinHigh[character - 0x80];
+    return character;
+}
+
+int AdvanceWidth(Typeface& face, const std::string& text) {
     int width = 0;
-    for (uint32_t code : CodePoints(utf8)) width += GlyphOf(font, code).advance;
+    for (unsigned char c : text) width += face.GlyphOf(c).advance;
     return width;
 }
 
-GlyphMask RenderLine(TTF_Font* font, const std::string& utf8) {
-    // SDL_ttf draws a glyph with its pen origin moved right by the ink that
-    // reaches left of the pen, and down by the ink that rises above the ascent.
-    TrimGlyphs();
-    const int ascent = TTF_FontAscent(font);
+GlyphMask RenderLine(Typeface& face, const std::string& text) {
+    // A glyph's picture starts where SDL_ttf puts it: its pen origin moved right
+    // by the ink that reaches left of the pen, and down by the ink that rises
+    // above the ascent.
+    const TypefaceMetrics& metrics = face.Metrics();
     std::vector<Placed> glyphs;
     int pen = 0;
-    for (uint32_t code : CodePoints(utf8)) {
-        const Glyph& glyph = GlyphOf(font, code);
+    for (unsigned char c : text) {
+        const Glyph& glyph = face.GlyphOf(c);
         if (!glyph.known) continue;
-        if (glyph.image.width > 0 && glyph.image.height > 0) {
-            glyphs.push_back(Placed{pen - std::max(0, -glyph.minx), -std::max(0, glyph.maxy - ascent), &glyph.image});
+        if (glyph.width > 0 && glyph.height > 0) {
+            glyphs.push_back(Placed{pen - std::max(0, -glyph.minx), -std::max(0, glyph.maxy - metrics.ascent), &glyph});
         }
         pen += glyph.advance;
     }
     GlyphMask mask;
     if (glyphs.empty()) return mask;
-    int left = 0, top = 0, right = pen, bottom = TTF_FontHeight(font);
+    int left = 0, top = 0, right = pen, bottom = metrics.height;
     for (const Placed& g : glyphs) {
         left = std::min(left, g.x);
         top = std::min(top, g.y);
-        right = std::max(right, g.x + g.image->width);
-        bottom = std::max(bottom, g.y + g.image->height);
+        right = std::max(right, g.x + g.glyph->width);
+        bottom = std::max(bottom, g.y + g.glyph->height);
     }
     mask.left = left;
     mask.top = top;
@@ -109,10 +63,10 @@ GlyphMask RenderLine(TTF_Font* font, const std::string& utf8) {
     mask.alpha.assign(size_t(mask.width) * size_t(mask.height), 0);
     // Neighbouring glyphs may share a column of antialiased pixels: the darker wins.
     for (const Placed& g : glyphs) {
-        for (int y = 0; y < g.image->height; ++y) {
+        for (int y = 0; y < g.glyph->height; ++y) {
             uint8_t* row = &mask.alpha[size_t(g.y - top + y) * size_t(mask.width) + size_t(g.x - left)];
-            const uint32_t* from = &g.image->argb[size_t(y) * size_t(g.image->width)];
-            for (int x = 0; x < g.image->width; ++x) row[x] = std::max(row[x], uint8_t(from[x] >> 24));
+            const uint8_t* from = &g.glyph->coverage[size_t(y) * size_t(g.glyph->width)];
+            for (int x = 0; x < g.glyph->width; ++x) row[x] = std::max(row[x], from[x]);
         }
     }
     return mask;

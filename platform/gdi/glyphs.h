@@ -2,19 +2,19 @@
 // own advance, with no kerning between pairs: the widths and positions dialogs
 // and menus were measured with. (SDL_ttf shapes whole strings with HarfBuzz,
 // which kerns whatever the font's kerning setting says, so "A Brackwater"
-// would read "ABrackwater".)
+// would read "ABrackwater"; lines are therefore built here from single glyphs.)
 #pragma once
-
-#include <SDL2/SDL_ttf.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/gdi/typeface.h"
+
 namespace gdi {
 
-// The width of a line of UTF-8 text: the sum of its glyphs' advances.
-int AdvanceWidth(TTF_Font* font, const std::string& utf8);
+// The width of a line of code page text: the sum of its glyphs' advances.
+int AdvanceWidth(Typeface& face, const std::string& text);
 
 // The antialiased coverage of a line. The mask's first pixel lies at (left,
 // top) from the line's origin, the top-left corner of its cell: ink that
@@ -27,6 +27,6 @@ struct GlyphMask {
     int height = 0;
     std::vector<uint8_t> alpha;
 };
-GlyphMask RenderLine(TTF_Font* font, const std::string& utf8);
+GlyphMask RenderLine(Typeface& face, const std::string& text);
 
 }  // namespace gdi

@@ -1,5 +1,8 @@
 // Bitmaps and icons from the program's XPM resources, blank bitmaps, and cursors.
-#include <SDL2/SDL_image.h>
+//
+// The pictures were decoded at build time into the picture tables; an XPM the
+// tables do not hold (a program other than the game) is decoded by the
+// system's decoder where there is one.
 
 #include <cstdio>
 #include <cstring>
@@ -7,6 +10,8 @@
 #include <vector>
 
 #include "platform/gdi/argb.h"
+#include "platform/gdi/picture_tables.h"
+#include "platform/gdi/system_fonts.h"
 #include "platform/gdi/dc.h"
 #include "platform/internal.h"
 
@@ -23,9 +28,10 @@ std::unordered_map<uintptr_t, Picture>& Icons() {
     return *icons;
 }
 
-// SDL_image trusts the array; check what can be checked before handing it over:
+// Decoders trust the array; check what can be checked before handing it over:
 // a sane header, and colour lines and rows that are all there and long enough.
-bool LooksLikeXpm(const char* const* xpm) {
+// Gives the number of lines the picture has.
+bool LooksLikeXpm(const char* const* xpm, int& lines) {
     if (xpm == nullptr || xpm[0] == nullptr) return false;
     int width = 0, height = 0, colours = 0, charsPerPixel = 0;
     if (std::sscanf(xpm[0], "%d %d %d %d", &width, &height, &colours, &charsPerPixel) != 4) return false;
@@ -39,6 +45,7 @@ bool LooksLikeXpm(const char* const* xpm) {
         const char* row = xpm[1 + colours + y];
         if (row == nullptr || std::strlen(row) < rowLength) return false;
     }
+    lines = 1 + colours + height;
     return true;
 }
 
@@ -51,9 +58,9 @@ bool DecodeXpm(const char* const* xpm, Picture& picture) {
         picture = found->second;
         return true;
     }
-    if (!LooksLikeXpm(xpm)) return false;
-    // Converting keeps the transparent colour as alpha 0.
-    if (!TakeArgb(IMG_ReadXPMFromArray(const_cast<char**>(xpm)), picture)) return false;
+    int lines = 0;
+    if (!LooksLikeXpm(xpm, lines)) return false;
+    if (!FindTablePicture(xpm, lines, picture) && !DecodeSystemXpm(xpm, picture)) return false;
     decoded->emplace(xpm, picture);
     return true;
 }

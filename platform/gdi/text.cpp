@@ -1,8 +1,9 @@
 // Text: measuring and drawing single lines with the selected font.
 //
-// Texts are bytes in the Windows Latin code page; SDL_ttf wants UTF-8. A string
-// is rendered once, antialiased, into an alpha mask that is kept, and every draw
-// blends the mask onto the pixels in the text colour.
+// Texts are bytes in the Windows Latin code page, drawn with the selected font's
+// typeface (glyph tables, or the font file). A string is rendered once,
+// antialiased, into an alpha mask that is kept, and every draw blends the mask
+// onto the pixels in the text colour.
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -19,33 +20,6 @@
 namespace {
 
 constexpr size_t kMostCachedMasks = 1024;
-
-// The code page's letters and signs in 0x80..0x9F; the unused places become the replacement character.
-constexpr uint16_t kWindowsLatinHigh[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
-};
-
-std::string ToUtf8(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char byte : text) {
-        unsigned code = byte;
-        if (byte >= 0x80 && byte < 0xA0) code = kWindowsLatinHigh[byte - 0x80];
-        if (code < 0x80) {
-            out += char(code);
-        } else if (code < 0x800) {
-            out += char(0xC0 | (code >> 6));
-            out += char(0x80 | (code & 0x3F));
-        } else {
-            out += char(0xE0 | (code >> 12));
-            out += char(0x80 | ((code >> 6) & 0x3F));
-            out += char(0x80 | (code & 0x3F));
-        }
-    }
-    return out;
-}
 
 // A line as shown: control characters left out, and with prefix processing the
 // '&' marks taken out ("&&" shows one '&') and the positions they underline kept.
@@ -82,32 +56,30 @@ std::vector<std::string> SplitLines(const std::string& text, bool singleLine) {
 }
 
 struct Font {
-    TTF_Font* ttf;
+    gdi::Typeface* typeface;
     gdi::FontMetrics metrics;
 };
 
 Font FontOf(const gdi::DeviceContext& context) {
     const gdi::FontFace& face = gdi::FaceOf(context.font);
-    return Font{gdi::OpenFace(face), gdi::MetricsOf(face)};
+    return Font{gdi::OpenTypeface(face), gdi::MetricsOf(face)};
 }
 
 int WidthOf(const Font& font, const std::string& text) {
     if (text.empty()) return 0;
-    if (font.ttf == nullptr) return font.metrics.aveCharWidth * int(text.size());
-    return gdi::AdvanceWidth(font.ttf, ToUtf8(text));
+    if (font.typeface == nullptr) return font.metrics.aveCharWidth * int(text.size());
+    return gdi::AdvanceWidth(*font.typeface, text);
 }
 
 using Mask = gdi::GlyphMask;
 
-Mask Render(TTF_Font* ttf, const std::string& utf8) { return gdi::RenderLine(ttf, utf8); }
-
-const Mask& MaskOf(TTF_Font* ttf, const std::string& text) {
-    static auto* masks = new std::map<std::pair<TTF_Font*, std::string>, Mask>();
-    auto key = std::make_pair(ttf, text);
+const Mask& MaskOf(gdi::Typeface* typeface, const std::string& text) {
+    static auto* masks = new std::map<std::pair<gdi::Typeface*, std::string>, Mask>();
+    auto key = std::make_pair(typeface, text);
     auto found = masks->find(key);
     if (found != masks->end()) return found->second;
     if (masks->size() >= kMostCachedMasks) masks->clear();
-    return masks->emplace(key, Render(ttf, ToUtf8(text))).first->second;
+    return masks->emplace(key, gdi::RenderLine(*typeface, text)).first->second;
 }
 
 void Blend(uint32_t& pixel, uint32_t colour, unsigned alpha) {
@@ -134,10 +106,10 @@ struct ScaledMask {
     int ascent = 0;
 };
 
-const ScaledMask& ScaledMaskOf(const gdi::FontFace& face, TTF_Font* ttf, int scale, const std::string& text,
-                               int boxWidth) {
-    static auto* masks = new std::map<std::tuple<TTF_Font*, int, std::string>, ScaledMask>();
-    auto key = std::make_tuple(ttf, scale, text);
+const ScaledMask& ScaledMaskOf(const gdi::FontFace& face, gdi::Typeface* typeface, int scale,
+                               const std::string& text, int boxWidth) {
+    static auto* masks = new std::map<std::tuple<gdi::Typeface*, int, std::string>, ScaledMask>();
+    auto key = std::make_tuple(typeface, scale, text);
     auto found = masks->find(key);
     if (found != masks->end()) return found->second;
     if (masks->size() >= kMostCachedMasks) masks->clear();
@@ -146,12 +118,12 @@ const ScaledMask& ScaledMaskOf(const gdi::FontFace& face, TTF_Font* ttf, int sca
     const int steps = std::max(1, face.emPixels);  // never below the 1x size
     for (int step = 0; step < steps; ++step) {
         larger.emPixels = face.emPixels * scale - step;
-        TTF_Font* font = gdi::OpenFace(larger);
+        gdi::Typeface* font = gdi::OpenTypeface(larger);
         if (font == nullptr) break;
-        const int width = gdi::AdvanceWidth(font, ToUtf8(text));
+        const int width = gdi::AdvanceWidth(*font, text);
         if (width <= boxWidth * scale || step + 1 == steps) {
-            scaled.mask = Render(font, ToUtf8(text));
-            scaled.ascent = TTF_FontAscent(font);
+            scaled.mask = gdi::RenderLine(*font, text);
+            scaled.ascent = font->Metrics().ascent;
             break;
         }
     }
@@ -188,14 +160,14 @@ RECT Union(const RECT& a, const RECT& b) {
 // 1x glyphs or of the larger ones reaches beyond it (program pixels, rounded out).
 void NoteTextBox(const gdi::Canvas& canvas, const gdi::DeviceContext& context, const Font& font, const Line& line,
                  int px, int py, RECT box, const RECT& clip) {
-    if (font.ttf != nullptr && !line.shown.empty()) {
-        const Mask& one = MaskOf(font.ttf, line.shown);
+    if (font.typeface != nullptr && !line.shown.empty()) {
+        const Mask& one = MaskOf(font.typeface, line.shown);
         box = Union(box, gdi::Intersect(RECT{px + one.left, py + one.top, px + one.left + one.width,
                                              py + one.top + one.height}, clip));
         const int s = canvas.scale;
         if (s > 1) {
             const ScaledMask& scaled =
-                ScaledMaskOf(gdi::FaceOf(context.font), font.ttf, s, line.shown, WidthOf(font, line.shown));
+                ScaledMaskOf(gdi::FaceOf(context.font), font.typeface, s, line.shown, WidthOf(font, line.shown));
             const int left = px * s + scaled.mask.left;
             const int top = (py + font.metrics.ascent) * s - scaled.ascent + scaled.mask.top;
             auto down = [s](int v) { return v >= 0 ? v / s : -((-v + s - 1) / s); };
@@ -218,11 +190,11 @@ void DrawLine(const gdi::Canvas& canvas, const gdi::DeviceContext& context, cons
     if (textObserver != nullptr) NoteTextBox(canvas, context, font, line, px, py, box, clip);
     if (context.bkMode == OPAQUE) gdi::FillArea(canvas, box, gdi::ToPixel(context.bkColour));
     const uint32_t colour = gdi::ToPixel(context.textColour);
-    if (font.ttf != nullptr && !line.shown.empty()) {
+    if (font.typeface != nullptr && !line.shown.empty()) {
         if (s == 1) {
-            BlendMask(canvas, MaskOf(font.ttf, line.shown), px, py, clip, colour);
+            BlendMask(canvas, MaskOf(font.typeface, line.shown), px, py, clip, colour);
         } else {
-            const ScaledMask& scaled = ScaledMaskOf(gdi::FaceOf(context.font), font.ttf, s, line.shown, width);
+            const ScaledMask& scaled = ScaledMaskOf(gdi::FaceOf(context.font), font.typeface, s, line.shown, width);
             const int baseline = (py + font.metrics.ascent) * s;
             BlendMask(canvas, scaled.mask, px * s, baseline - scaled.ascent, Scaled(clip, s), colour);
         }
