@@ -52,8 +52,9 @@ bool carrieshash(std::string_view filename) {
     return false;
 }
 
-// The decoded path below the root, or "" when it may not be served.
-std::string safepath(std::string_view raw) {
+}  // namespace
+
+std::string servablepath(std::string_view raw) {
     std::string path = percentdecode(raw);
     if (path.empty() || path.back() == '/') path += "index.html";
     if (path.find('\0') != std::string::npos || path.find('\\') != std::string::npos) return {};
@@ -67,6 +68,8 @@ std::string safepath(std::string_view raw) {
     }
     return path;
 }
+
+namespace {
 
 std::string resolved(const std::string& path) {
     char buffer[PATH_MAX];
@@ -186,7 +189,7 @@ std::shared_ptr<const std::string> StaticFiles::compressed(const std::string& fi
 FileAnswer StaticFiles::answer(std::string_view path, std::string_view requestpath, bool gzip,
                                std::string_view ifnonematch) {
     FileAnswer answer;
-    std::string relative = safepath(path);
+    std::string relative = servablepath(path);
     if (relative.empty()) return answer;
     std::string candidate = root_ + "/" + relative;
     OpenFile file = openinside(candidate, root_);

@@ -53,6 +53,11 @@ private:
     size_t cachedbytes_ = 0;
 };
 
+// The path below the root that a raw (percent-encoded) request path names, with
+// "index.html" for a directory; "" when it may not be served: a "." or ".."
+// piece, a dot file, an empty piece, a NUL or a backslash.
+std::string servablepath(std::string_view raw);
+
 const char* contenttypefor(std::string_view filename);
 std::string cachecontrolfor(std::string_view filename);
 
