@@ -62,7 +62,7 @@ browse() {  # what-to-do... url
 }
 
 browse --dump-dom "$base$path" >"$work/upload.html" || fail "chromium could not open the upload link"
-grep -q '<tr class="mark" id="mark"><td class="n">1</td><td>Tester</td>' "$work/upload.html" ||
+grep -q '<tr class="mark" id="mark"><td class="n">1</td><td title="Tester"><bdi>Tester</bdi></td>' "$work/upload.html" ||
   fail "the upload did not land on the table with Tester marked: $(head -c 2000 "$work/upload.html")"
 grep -q 'Tester enters the Beginner table' "$work/upload.html" || fail "no notice of the new entry"
 
@@ -70,9 +70,9 @@ browse --dump-dom "$base/" >"$work/page.html" || fail "chromium could not open t
 for heading in Beginner Intermediate Expert; do
   grep -q "<h2>$heading</h2>" "$work/page.html" || fail "the page has no $heading table"
 done
-grep -q '<th>Rank</th><th>Name</th><th>Seconds</th><th>Date</th>' "$work/page.html" ||
+grep -q '<th class="n">Rank</th><th>Name</th><th class="n">Seconds</th><th>Date</th>' "$work/page.html" ||
   fail "the Beginner table has no header row"
-grep -q '<td>Tester</td>' "$work/page.html" || fail "Tester is not in the table"
+grep -q '<bdi>Tester</bdi>' "$work/page.html" || fail "Tester is not in the table"
 
 browse --screenshot="$work/page.png" --window-size=800,600 --hide-scrollbars "$base/" >/dev/null ||
   fail "no screenshot"
