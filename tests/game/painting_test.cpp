@@ -2,10 +2,13 @@
 // status strip's groove and the displays' bevels.
 #include "tests/game/fixture.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <cstdlib>
-#include <filesystem>
 
 #include "puzzle/board.h"
+#include "puzzle/clues.h"
 #include "resources/resources.h"
 #include "ui/graphics.h"
 #include "ui/windows.h"
@@ -188,23 +191,98 @@ TEST_F(Painting, TheCounterFollowsTheFlags) {
     EXPECT_TRUE(showsdigits(mineswnd, 7));
 }
 
-// A picture of each level as a player sees it; with PIXELSIFTER_SNAPSHOTS set the
-// pictures are kept in that directory for people to look at.
-class Snapshot : public GameTest, public ::testing::WithParamInterface<int> {};
+// A picture of each level as a player sees it, after some play: a few cells
+// cleared and flagged and a clue ticked. The PNG shows the window as the screen
+// does, and the screen shows the play: cleared cells flat, flags on raised
+// cells, the ticked clue on its dark ground beside unticked ones. With
+// PIXELSIFTER_SNAPSHOTS set the pictures are kept in that directory for people
+// to look at.
+class Snapshot : public GameTest, public ::testing::WithParamInterface<int> {
+protected:
+    // The PNG's pixel at a client position of `hwnd`, or 0xFFFFFFFF outside it.
+    COLORREF inpicture(SDL_Surface* picture, HWND hwnd, int x, int y) {
+        RECT frame;
+        GetWindowRect(mainwnd, &frame);
+        POINT at{x, y};
+        ClientToScreen(hwnd, &at);
+        int px = at.x - frame.left, py = at.y - frame.top;
+        if (px < 0 || py < 0 || px >= picture->w || py >= picture->h) return 0xFFFFFFFF;
+        Uint32 pixel = static_cast<const Uint32*>(picture->pixels)[py * (picture->pitch / 4) + px];
+        Uint8 r, g, b;
+        SDL_GetRGB(pixel, picture->format, &r, &g, &b);
+        return RGB(r, g, b);
+    }
 
-TEST_P(Snapshot, OfTheMainWindowIsWritten) {
+    // Every pixel of the rectangle in the PNG is the one on the screen (a part
+    // of a child that reaches past the window's edge shows in neither).
+    void expectsameasscreen(SDL_Surface* picture, HWND hwnd, RECT area, const std::string& what) {
+        int differ = 0, compared = 0;
+        for (int y = area.top; y < area.bottom; y++)
+            for (int x = area.left; x < area.right; x++) {
+                COLORREF shown = inpicture(picture, hwnd, x, y);
+                if (shown == 0xFFFFFFFF) continue;
+                compared++;
+                if (shown != headless::Pixel(hwnd, x, y)) differ++;
+            }
+        EXPECT_GT(compared, 0) << what << " is not in the picture";
+        EXPECT_EQ(differ, 0) << what << ": pixels of the picture that differ from the screen";
+    }
+};
+
+TEST_P(Snapshot, ShowsThePlayAsTheScreenDoes) {
     writefile("Pixelsifter.ini", "Pixelsifter 14\r\n" + std::to_string(GetParam()) + " 0 1 0 10 5 20 0\r\n");
     start();
-    // Some play on it: a few cells cleared and flagged, a clue ticked.
-    for (int x = 0; x < 3; x++) {
-        if (realblock[x][0]) clickcell(x, 0, RIGHT);
-        else clickcell(x, 0, LEFT);
-    }
+    for (int x = 0; x < 3; x++) clickcell(x, 0, realblock[x][0] ? RIGHT : LEFT);
+    // The first number of the first row that has one is ticked.
+    int row = 0;
+    while (row < yblocks && vclues.line[row].numclues == 0) row++;
+    ASSERT_LT(row, yblocks) << "a board without a mine";
+    const RECT ticked = vclues.line[row].clue[0].rect;
+    headless::Click(vclues.cluedispwnd, ticked.left + 2, ticked.top + 2);
+    run();
+    ASSERT_EQ(vclues.line[row].clue[0].ticked, 1);
+
     std::string name = "level" + std::to_string(GetParam()) + ".png";
     const char* keep = std::getenv("PIXELSIFTER_SNAPSHOTS");
     std::string path = keep ? std::string(keep) + "/" + name : name;
     ASSERT_TRUE(headless::SavePNG(mainwnd, path));
-    EXPECT_GT(std::filesystem::file_size(path), 100u);
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(picture, nullptr);
+    RECT frame;
+    GetWindowRect(mainwnd, &frame);
+    EXPECT_EQ(picture->w, widthof(frame));
+    EXPECT_EQ(picture->h, heightof(frame));
+
+    // The play on the screen.
+    for (int x = 0; x < 3; x++) {
+        SCOPED_TRACE("cell " + std::to_string(x) + ",0");
+        const int L = x * blocksize;
+        if (realblock[x][0]) {
+            EXPECT_EQ(headless::Pixel(gamewnd, L + 5, 0), WHITE) << "a flagged cell stays raised";
+            EXPECT_TRUE(showsbitmap(gamewnd, blpic[0], L + 6, 5)) << "the flag";
+        } else {
+            EXPECT_EQ(headless::Pixel(gamewnd, L + 5, 0), DARKGREY) << "a cleared cell is flat";
+            EXPECT_EQ(headless::Pixel(gamewnd, L + 5, 5), FACEGREY);
+        }
+    }
+    EXPECT_EQ(headless::Pixel(vclues.cluedispwnd, ticked.left, ticked.top), DARKGREY) << "the ticked clue";
+    EXPECT_EQ(headless::Pixel(vclues.cluedispwnd, ticked.right - 1, ticked.bottom - 1), DARKGREY);
+    const RECT unticked = vclues.line[row].numclues > 1 ? vclues.line[row].clue[1].rect : hclues.line[0].clue[0].rect;
+    HWND untickedwnd = vclues.line[row].numclues > 1 ? vclues.cluedispwnd : hclues.cluedispwnd;
+    EXPECT_EQ(headless::Pixel(untickedwnd, unticked.left, unticked.top), FACEGREY) << "an unticked clue";
+
+    // The same in the picture, pixel for pixel: the played cells, the ticked
+    // clue, an unticked one, and the whole of the board and the status strip.
+    expectsameasscreen(picture, gamewnd, RECT{0, 0, 3 * blocksize, blocksize}, "the played cells");
+    expectsameasscreen(picture, vclues.cluedispwnd, ticked, "the ticked clue");
+    expectsameasscreen(picture, untickedwnd, unticked, "an unticked clue");
+    expectsameasscreen(picture, gamewnd, clientrect(gamewnd), "the board");
+    expectsameasscreen(picture, statuswnd, clientrect(statuswnd), "the status strip");
+    EXPECT_EQ(inpicture(picture, vclues.cluedispwnd, ticked.left + 1, ticked.top + 1), DARKGREY);
+    SDL_FreeSurface(picture);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Snapshot, ::testing::Values(0, 1, 2));
