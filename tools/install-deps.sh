@@ -21,8 +21,8 @@ packages=(
   openbox xfwm4 x11-utils xclip
   # the server's tests and benchmarks: a real PostgreSQL, a real browser, a load generator
   postgresql chromium wrk
-  # the server behind a real reverse proxy in its tests
-  nginx-light
+  # the server behind a real reverse proxy in its tests, over HTTP and TLS
+  nginx-light curl openssl
   # the Debian package and its checks
   dpkg-dev desktop-file-utils appstream lintian debhelper
 )
