@@ -214,11 +214,44 @@ var LibraryPixelsifterWeb = {
                  PX.coreButton(e.button), PX.modKeys(e), 0, 0, 0]);
       });
       window.addEventListener('blur', function() { PX.push([PX.KIND.BLUR, 0, 0, 0, 0, 0, 0, 0, 0]); });
-      // A closed tab sends no close message: the settings are saved whenever the page is hidden.
+      // A closed tab sends no close message: the settings are saved whenever the
+      // page is hidden, and stored before the handler returns (see storeNow).
+      var hidden = function() {
+        PX.leaving = true;
+        PX.push([PX.KIND.HIDDEN, 0, 0, 0, 0, 0, 0, 0, 0]);
+        PX.leaving = false;
+      };
       document.addEventListener('visibilitychange', function() {
-        if (document.visibilityState === 'hidden') PX.push([PX.KIND.HIDDEN, 0, 0, 0, 0, 0, 0, 0, 0]);
+        if (document.visibilityState === 'hidden') hidden();
       });
-      window.addEventListener('pagehide', function() { PX.push([PX.KIND.HIDDEN, 0, 0, 0, 0, 0, 0, 0, 0]); });
+      window.addEventListener('pagehide', hidden);
+    },
+
+    leaving: false,  // the page is being hidden or left: saves are stored at once
+
+    // Puts every file of the data directory into IndexedDB in one transaction
+    // asked to commit now, all within the current event: a page that is being
+    // left may not live to see the callbacks of FS.syncfs, which reads the
+    // database first. False when there is no open database to write to.
+    storeNow: function() {
+      var dir = FS.cwd();
+      var db = typeof IDBFS !== 'undefined' ? IDBFS.dbs[dir] : null;
+      if (!db) return false;
+      try {
+        var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+        var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+        FS.readdir(dir).forEach(function(name) {
+          var path = dir + '/' + name;
+          var stat = FS.stat(path);
+          if (!FS.isFile(stat.mode)) return;
+          store.put({'timestamp': stat.mtime, 'mode': stat.mode, 'contents': FS.readFile(path)}, path);
+        });
+        if (transaction.commit) transaction.commit();
+        return true;
+      } catch (e) {
+        console.warn('pixelsifter: the files could not be stored', e);
+        return false;
+      }
     },
 
     // Where a window's frame stands on the page, in CSS pixels: the program's
@@ -422,8 +455,9 @@ var LibraryPixelsifterWeb = {
 
   // Writes the data directory to IndexedDB and waits until it is stored. 0 when
   // it was, 1 when the browser refused.
-  px_web_sync_files__deps: ['$FS'],
+  px_web_sync_files__deps: ['$FS', '$PX'],
   px_web_sync_files: function() {
+    if (PX.leaving) return PX.storeNow() ? 0 : 1;
     return Asyncify.handleSleep(function(wakeUp) {
       if (typeof IDBFS === 'undefined' || !Module['pixelsifterStorage']) {
         wakeUp(1);
@@ -432,6 +466,16 @@ var LibraryPixelsifterWeb = {
       FS.syncfs(false, function(error) { wakeUp(error ? 1 : 0); });
     });
   },
+};
+
+// An fsync. Emscripten's own stores the whole mounted directory in IndexedDB at
+// every fsync and sleeps until it is done: twice per save, the first time with
+// the temporary file, and fatal in a page that is being left (the sleep never
+// ends). The saves store the directory once, after the rename, through
+// px_web_sync_files, which counts as their fsync.
+LibraryPixelsifterWeb['fd_sync__sig'] = 'ii';
+LibraryPixelsifterWeb['fd_sync'] = function(fd) {
+  return 0;
 };
 
 autoAddDeps(LibraryPixelsifterWeb, '$PX');

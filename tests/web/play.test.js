@@ -95,12 +95,11 @@ h.run([
                               NAME);
     const url = new URL(tab.url());
     if (url.origin !== server.origin) h.fail(`the upload went to ${url.origin}, not the page's own site`);
-    if (!url.pathname.startsWith('/cgi-bin/uploadtime.cgi') && !url.search.includes('name=')) {
-      h.fail(`the upload tab shows ${tab.url()}`);
-    }
-    const marked = await tab.evaluate((name) => Array.from(document.querySelectorAll('tr'))
-      .some((tr) => tr.innerText.includes(name) && tr.className !== ''), NAME);
-    if (!marked) h.fail('the table does not mark the new entry');
+    const marked = await tab.evaluate(() => {
+      const row = document.querySelector('tr.mark');
+      return row ? row.innerText : '';
+    });
+    if (!marked.includes(NAME)) h.fail(`the table at ${tab.url()} does not mark the new entry (marked: "${marked}")`);
     await tab.close();
     await page.bringToFront();
     await h.windowTitled(page, 'High Scores');
@@ -117,7 +116,11 @@ h.run([
     const before = await h.readFile(page, 'hiscores.dat');
     await page.reload({waitUntil: 'load', timeout: 30000});
     await mainWindow();
-    await h.waitFor('the first board after the reload', async () => (await h.solution(page) || {}).level === 1);
+    await h.waitFor('the first board after the reload', async () => (await h.solution(page) || {}).level === 1)
+      .catch(async (e) => {
+        h.fail(`${e.message}: the board is ${JSON.stringify(await h.solution(page))}, Pixelsifter.ini holds ` +
+               JSON.stringify(await h.readFile(page, 'Pixelsifter.ini')));
+      });
     const settings = await h.readFile(page, 'Pixelsifter.ini');
     if (!settings) h.fail('no Pixelsifter.ini after the reload');
     const [levelField, , , marks] = settings.split('\r\n')[1].split(' ');

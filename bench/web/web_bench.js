@@ -1,0 +1,173 @@
+// The game in the browser, measured in headless Chromium against
+// pixelsifter-times serving the site at /play/:
+//   - the bytes a first visit downloads (as sent, compressed when the server
+//     compresses), at device pixel ratio 1 and 2 (goal: at most 500 KB);
+//   - opening /play/ to the main window's first frame, against a page that only
+//     loads an empty module of the same build (ratio);
+//   - F2 on an Expert game to the new board presented, against the native
+//     headless figure ($NATIVE_F2, goal: at most 5x), and the longest the page
+//     went without a turn of its event loop meanwhile (goal: at most 50 ms).
+// Environment: TIMES, CHROMIUM, SITE (the game's site), EMPTY_SITE (the empty
+// module's), NATIVE_F2 (the native program), NODE_PATH with puppeteer-core.
+'use strict';
+
+const {spawn, execFileSync} = require('child_process');
+const fs = require('fs');
+const net = require('net');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const RUNS = +(process.env.RUNS || 7);
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+async function waitFor(what, test, timeoutMs = 20000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await test();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
+async function freePort() {
+  return new Promise((resolve) => {
+    const server = net.createServer().listen(0, '127.0.0.1', () => {
+      const port = server.address().port;
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+async function serve(site) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'pixelsifter-bench-'));
+  const port = await freePort();
+  const child = spawn(process.env.TIMES, ['--listen', `127.0.0.1:${port}`, '--database', `sqlite:${work}/times.db`,
+                                         '--web-root', site], {stdio: 'ignore'});
+  const origin = `http://127.0.0.1:${port}`;
+  await waitFor('the server', async () => {
+    try { return (await fetch(`${origin}/play/`)).ok; } catch (e) { return false; }
+  });
+  return {origin, stop() { child.kill('SIGKILL'); fs.rmSync(work, {recursive: true, force: true}); }};
+}
+
+async function fresh(browser, scale) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({width: 1000, height: 760, deviceScaleFactor: scale});
+  return {context, page};
+}
+
+async function firstVisitBytes(browser, origin, scale) {
+  const {context, page} = await fresh(browser, scale);
+  const client = await page.createCDPSession();
+  await client.send('Network.enable');
+  await client.send('Network.setCacheDisabled', {cacheDisabled: true});
+  const bytes = {};
+  const urls = {};
+  client.on('Network.responseReceived', (e) => { urls[e.requestId] = e.response.url; });
+  client.on('Network.loadingFinished', (e) => { bytes[e.requestId] = e.encodedDataLength; });
+  await page.goto(`${origin}/play/`, {waitUntil: 'networkidle0', timeout: 60000});
+  await waitFor('the first frame', () => page.evaluate(() => Module.firstFrameAt));
+  await context.close();
+  const files = Object.keys(bytes).map((id) => [new URL(urls[id] || 'http://x/?').pathname, bytes[id]]);
+  return {total: files.reduce((sum, [, n]) => sum + n, 0), files};
+}
+
+async function timeToFirstFrame(browser, origin, scale) {
+  const {context, page} = await fresh(browser, scale);
+  await page.goto(`${origin}/play/`, {waitUntil: 'load', timeout: 60000});
+  const at = await waitFor('the first frame', () => page.evaluate(() => Module.firstFrameAt));
+  await context.close();
+  return at;
+}
+
+async function newExpertGames(browser, origin) {
+  const {context, page} = await fresh(browser, 1);
+  await page.goto(`${origin}/play/`, {waitUntil: 'load', timeout: 60000});
+  await waitFor('the first frame', () => page.evaluate(() => Module.firstFrameAt));
+  // A heartbeat on the page's event loop: the longest gap between two turns.
+  await page.evaluate(() => {
+    window.benchGap = 0;
+    let last = performance.now();
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      const now = performance.now();
+      window.benchGap = Math.max(window.benchGap, now - last);
+      last = now;
+      setTimeout(() => channel.port2.postMessage(0), 0);
+    };
+    channel.port2.postMessage(0);
+    document.addEventListener('keydown', (e) => { if (e.key === 'F2') window.benchF2At = performance.now(); }, true);
+  });
+  const settle = async () => {
+    let last = -1;
+    await waitFor('the board to be presented', async () => {
+      const now = await page.evaluate(() => Module.lastPresentAt);
+      const quiet = now === last;
+      last = now;
+      await new Promise((resolve) => setTimeout(resolve, 150));
+      return quiet;
+    });
+  };
+  await page.keyboard.press('F5');
+  await settle();
+  const times = [];
+  let gap = 0;
+  for (let i = 0; i < 3 * RUNS; i++) {
+    await page.evaluate(() => { window.benchGap = 0; });
+    await page.keyboard.press('F2');
+    await settle();
+    const [pressed, presented, longest] = await page.evaluate(() => [window.benchF2At, Module.lastPresentAt, window.benchGap]);
+    times.push(presented - pressed);
+    gap = Math.max(gap, longest);
+  }
+  await context.close();
+  return {median: median(times), fastest: Math.min(...times), slowest: Math.max(...times), gap};
+}
+
+(async () => {
+  const game = await serve(process.env.SITE);
+  const empty = await serve(process.env.EMPTY_SITE);
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, protocolTimeout: 120000,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-dev-shm-usage'],
+  });
+  try {
+    for (const scale of [1, 2]) {
+      const visit = await firstVisitBytes(browser, game.origin, scale);
+      console.log(`first_visit_bytes_scale${scale} ${visit.total} (${(visit.total / 1024).toFixed(0)} KB; goal 500 KB)`);
+      for (const [file, n] of visit.files) console.log(`  ${file} ${n}`);
+    }
+    for (const scale of [1, 2]) {
+      const gameTimes = [];
+      const emptyTimes = [];
+      for (let i = 0; i < RUNS; i++) {
+        gameTimes.push(await timeToFirstFrame(browser, game.origin, scale));
+        emptyTimes.push(await timeToFirstFrame(browser, empty.origin, scale));
+      }
+      const g = median(gameTimes);
+      const e = median(emptyTimes);
+      console.log(`first_frame_ms_scale${scale} game ${g.toFixed(1)} empty_module ${e.toFixed(1)} ratio ${(g / e).toFixed(2)}`);
+    }
+    const web = await newExpertGames(browser, game.origin);
+    const native = execFileSync(process.env.NATIVE_F2, [String(3 * RUNS)]).toString().trim().split(' ');
+    const nativeMedian = +native[1];
+    console.log(`f2_expert_ms chromium median ${web.median.toFixed(2)} (fastest ${web.fastest.toFixed(2)}, slowest ` +
+                `${web.slowest.toFixed(2)}) native median ${nativeMedian.toFixed(2)} ratio ` +
+                `${(web.median / nativeMedian).toFixed(2)} (goal 5)`);
+    console.log(`longest_stall_ms ${web.gap.toFixed(1)} (goal 50)`);
+  } finally {
+    await browser.close();
+    game.stop();
+    empty.stop();
+  }
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
