@@ -5,8 +5,8 @@
 # directory it runs in. Started from the desktop's menu that would be the home
 # directory, so this launcher first changes to $XDG_DATA_HOME/pixelsifter
 # (~/.local/share/pixelsifter by default), creating it when missing. The game
-# itself lies in ../lib/pixelsifter/ from here, so a moved or unpacked
-# installation works as well. To keep the files in a directory of your choice,
+# itself lies in ../lib/games/pixelsifter/ from here (/usr/games and
+# /usr/lib/games/pixelsifter), so a moved or unpacked installation works as well. To keep the files in a directory of your choice,
 # run that program directly from there.
 
 # Tells the player, also when started from a menu with no terminal to read.
@@ -19,7 +19,7 @@ complain() {
 }
 
 here=$(dirname "$(readlink -f "$0")")
-game="$here/../lib/pixelsifter/pixelsifter"
+game="$here/../lib/games/pixelsifter/pixelsifter"
 [ -x "$game" ] || complain "the game is not installed beside this launcher (looked for $game)"
 
 # Only an absolute XDG_DATA_HOME counts; otherwise the default applies.

@@ -10,7 +10,7 @@ packages=(
   # game
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-liberation xdg-utils libx11-dev
   # the World Best Times server
-  libcpp-httplib-dev libmicrohttpd-dev libsqlite3-dev sqlite3 libpq-dev
+  libmicrohttpd-dev zlib1g-dev libsqlite3-dev sqlite3 libpq-dev
   # the game in the browser (Debian's Emscripten; node runs its tests)
   emscripten
   # tests and benchmarks
@@ -31,7 +31,7 @@ packages=(
 if [[ "${1:-test}" == "play" ]]; then
   packages=(cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
             libfontconfig-dev fonts-liberation xdg-utils libx11-dev
-            libcpp-httplib-dev libmicrohttpd-dev libsqlite3-dev sqlite3 libpq-dev)
+            libmicrohttpd-dev zlib1g-dev libsqlite3-dev sqlite3 libpq-dev)
 fi
 
 # Node.js with npm drives the browser tests. A machine may already have a

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# The Debian package as a player gets it: made by cpack from this build, unpacked
-# with dpkg-deb, its desktop entry and metainfo validated, its icons, help and
-# dependencies checked. Then the unpacked launcher starts the game under Xvfb
-# from another directory with a fresh HOME: the settings file appears in
-# $XDG_DATA_HOME/pixelsifter and nowhere else, and F1 opens the help installed
-# beside the program.
-# Usage: package.sh path/to/build
+# The Debian packages as a player and an administrator get them, made by
+# packaging/build-packages.sh: unpacked with dpkg-deb, their files, desktop
+# entry, metainfo, icons and dependencies checked. Then the unpacked launcher
+# starts the game under Xvfb from another directory with a fresh HOME: the
+# settings file appears in $XDG_DATA_HOME/pixelsifter and nowhere else, and F1
+# opens the help installed beside the program.
+# Usage: package.sh DIRECTORY_WITH_THE_DEBS
 set -euo pipefail
 
-build=$(readlink -f "$1")
-for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli identify; do
+debdir=$(readlink -f "$1")
+for tool in dpkg-deb desktop-file-validate appstreamcli identify rsvg-convert; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed (tools/install-deps.sh installs it)"
     exit 77
@@ -18,18 +18,17 @@ done
 program=/bin/false  # xvfb.sh wants one; the launcher is started below
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
-# --- The package -------------------------------------------------------------
-(cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1) ||
-  fail "cpack failed: $(tail -n 20 "$work/cpack.log")"
+# --- The game's package ------------------------------------------------------
 shopt -s nullglob
-debs=("$work"/out/pixelsifter_*.deb)
-[[ ${#debs[@]} -eq 1 ]] || fail "not one pixelsifter_<version>_<arch>.deb: $(ls "$work/out")"
+debs=("$debdir"/pixelsifter_*.deb)
+[[ ${#debs[@]} -eq 1 ]] || fail "not one pixelsifter_<version>_<arch>.deb in $debdir: $(ls "$debdir")"
 deb=${debs[0]}
 arch=$(dpkg --print-architecture)
-[[ $(basename "$deb") =~ ^pixelsifter_[0-9][0-9.]*_${arch}\.deb$ ]] || fail "package file named $(basename "$deb")"
+[[ $(basename "$deb") =~ ^pixelsifter_[0-9][0-9.]*-[0-9]+_${arch}\.deb$ ]] || fail "package file named $(basename "$deb")"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == pixelsifter ]] || fail "package name $(field Package)"
+[[ $(field Section) == games ]] || fail "the game's section is $(field Section)"
 depends=$(field Depends)
 for needed in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libfontconfig1 libc6 fonts-liberation xdg-utils; do
   [[ ",$depends" == *", $needed"* || "$depends" == "$needed"* ]] || fail "Depends lacks $needed: $depends"
@@ -38,35 +37,46 @@ done
 root="$work/unpacked"
 dpkg-deb -x "$deb" "$root"
 expect() { [[ -e "$root$1" ]] || fail "the package has no $1"; }
-expect /usr/bin/pixelsifter
-expect /usr/lib/pixelsifter/pixelsifter
-expect /usr/share/applications/pixelsifter.desktop
-expect /usr/share/metainfo/example.pixelsifter.Pixelsifter.metainfo.xml
-expect /usr/share/pixelsifter/help/Pixelsifter-help/index.html
-[[ -x "$root/usr/bin/pixelsifter" && -x "$root/usr/lib/pixelsifter/pixelsifter" ]] || fail "a program is not executable"
+for file in /usr/games/pixelsifter /usr/lib/games/pixelsifter/pixelsifter \
+            /usr/share/applications/pixelsifter.desktop \
+            /usr/share/metainfo/example.pixelsifter.Pixelsifter.metainfo.xml \
+            /usr/share/games/pixelsifter/help/Pixelsifter-help/index.html \
+            /usr/share/man/man6/pixelsifter.6.gz \
+            /usr/share/doc/pixelsifter/copyright /usr/share/doc/pixelsifter/changelog.Debian.gz; do
+  expect "$file"
+done
+[[ -x "$root/usr/games/pixelsifter" && -x "$root/usr/lib/games/pixelsifter/pixelsifter" ]] || fail "a program is not executable"
 # Only what playing needs: no test program, no server, nothing of the build.
-unexpected=$(cd "$root" && find . -type f | grep -v -E '^\./usr/(bin/pixelsifter$|lib/pixelsifter/pixelsifter$|share/(applications|metainfo|pixelsifter/help|icons/hicolor|doc)/)' || true)
+unexpected=$(cd "$root" && find . -type f | grep -v -E '^\./usr/(games/pixelsifter$|lib/games/pixelsifter/pixelsifter$|share/(applications|metainfo|games/pixelsifter/help|icons/hicolor|doc/pixelsifter|man/man6|lintian/overrides)/)' || true)
 [[ -z "$unexpected" ]] || fail "the package holds more: $unexpected"
-if strings -a "$root/usr/lib/pixelsifter/pixelsifter" | grep -c PIXELSIFTER_SOLUTION_FILE >/dev/null; then
+if strings -a "$root/usr/lib/games/pixelsifter/pixelsifter" | grep -c PIXELSIFTER_SOLUTION_FILE >/dev/null; then
   fail "the packaged game reads the test-only solution variable"
 fi
+# The manual page is the game's, readable by man.
+man -l "$root/usr/share/man/man6/pixelsifter.6.gz" 2>&1 | grep -q "pixelsifter - picture-logic puzzle" ||
+  fail "man cannot show pixelsifter(6)"
 
-# The server, when this build has it, comes in a package of its own: the program
-# and its systemd unit, nothing of the game (and the game's holds nothing of it).
-if [[ -x "$build/server/pixelsifter-times" ]]; then
-  times=("$work"/out/pixelsifter-times_*.deb)
-  [[ ${#times[@]} -eq 1 ]] || fail "no pixelsifter-times package beside the game's: $(ls "$work/out")"
-  [[ $(dpkg-deb -f "${times[0]}" Package) == pixelsifter-times ]] || fail "the server's package is misnamed"
-  [[ $(dpkg-deb -f "${times[0]}" Depends) == *libsqlite3* ]] || fail "the server's Depends: $(dpkg-deb -f "${times[0]}" Depends)"
-  dpkg-deb -x "${times[0]}" "$work/times"
-  served=$(cd "$work/times" && find . -type f | sort | tr '\n' ' ')
-  [[ "$served" == "./usr/bin/pixelsifter-times ./usr/lib/systemd/system/pixelsifter-times.service " ]] ||
-    fail "the server's package holds: $served"
-  grep -q '^StateDirectory=pixelsifter-times' "$work/times/usr/lib/systemd/system/pixelsifter-times.service" ||
-    fail "the unit keeps no state directory under /var/lib"
-  dpkg-deb -e "${times[0]}" "$work/times-control"
-  [[ -x "$work/times-control/postinst" ]] || fail "the server's package enables nothing"
-fi
+# --- The server's package ----------------------------------------------------
+# The program, its systemd unit and manual page, nothing of the game (and the
+# game's holds nothing of it).
+times=("$debdir"/pixelsifter-times_*.deb)
+[[ ${#times[@]} -eq 1 ]] || fail "no pixelsifter-times package beside the game's: $(ls "$debdir")"
+[[ $(dpkg-deb -f "${times[0]}" Package) == pixelsifter-times ]] || fail "the server's package is misnamed"
+[[ $(dpkg-deb -f "${times[0]}" Depends) == *libsqlite3* ]] || fail "the server's Depends: $(dpkg-deb -f "${times[0]}" Depends)"
+dpkg-deb -x "${times[0]}" "$work/times"
+served=$(cd "$work/times" && find . -type f ! -path './usr/share/pixelsifter-times/web/*' | sort | tr '\n' ' ')
+[[ "$served" == "./usr/bin/pixelsifter-times ./usr/lib/systemd/system/pixelsifter-times.service ./usr/share/doc/pixelsifter-times/changelog.Debian.gz ./usr/share/doc/pixelsifter-times/copyright ./usr/share/lintian/overrides/pixelsifter-times ./usr/share/man/man8/pixelsifter-times.8.gz " ]] ||
+  fail "the server's package holds: $served"
+unit="$work/times/usr/lib/systemd/system/pixelsifter-times.service"
+grep -q '^StateDirectory=pixelsifter-times' "$unit" || fail "the unit keeps no state directory under /var/lib"
+grep -q '^ExecStart=/usr/bin/pixelsifter-times ' "$unit" || fail "the unit starts no installed program"
+dpkg-deb -e "${times[0]}" "$work/times-control"
+for script in postinst prerm postrm; do
+  [[ -x "$work/times-control/$script" ]] || fail "the server's package has no $script"
+done
+grep -q 'deb-systemd-helper enable' "$work/times-control/postinst" || fail "the server's package enables nothing"
+man -l "$work/times/usr/share/man/man8/pixelsifter-times.8.gz" 2>&1 | grep -q "pixelsifter-times - World Best Times server" ||
+  fail "man cannot show pixelsifter-times(8)"
 
 desktop-file-validate "$root/usr/share/applications/pixelsifter.desktop" >"$work/validate.log" 2>&1 ||
   fail "desktop-file-validate: $(cat "$work/validate.log")"
@@ -74,23 +84,63 @@ desktop-file-validate "$root/usr/share/applications/pixelsifter.desktop" >"$work
 appstreamcli validate --no-net "$root/usr/share/metainfo/example.pixelsifter.Pixelsifter.metainfo.xml" \
   >"$work/appstream.log" 2>&1 || fail "appstreamcli validate: $(cat "$work/appstream.log")"
 
-# Icons: every size, each the pixel art enlarged by a whole factor.
+# --- Icons -------------------------------------------------------------------
+# Every size shows the same picture, crisp: 64, 128 and 256 are the 32 x 32
+# icon with each pixel a square, the scalable one renders to exactly those
+# pixels, and the 48 x 48, drawn anew, shows the 32's board: the same cells hold
+# mines, the flag and nothing, and the same clues stand beside them.
 icon() { echo "$root/usr/share/icons/hicolor/$1x$1/apps/pixelsifter.png"; }
-for size in 16 32 48 64 128; do
+svg="$root/usr/share/icons/hicolor/scalable/apps/pixelsifter.svg"
+[[ -f "$svg" ]] || fail "no scalable icon"
+for size in 16 32 48 64 128 256; do
   [[ -f $(icon "$size") ]] || fail "no ${size}x${size} icon"
   [[ $(identify -format '%wx%h' "$(icon "$size")") == "${size}x${size}" ]] || fail "the ${size} icon is not ${size}x${size}"
 done
-same() {  # picture, size, reference: the picture sampled down equals the reference
-  local differ
-  differ=$(/usr/bin/convert "$1" -sample "$2x$2" "$work/sampled.png" && compare -metric AE "$work/sampled.png" "$3" null: 2>&1 || true)
-  [[ "$differ" == 0 ]] || fail "$1 is not $3 enlarged ($differ pixels differ)"
+differ() {  # prints how many pixels of two pictures differ
+  compare -metric AE "$1" "$2" null: 2>&1 || true
 }
-same "$(icon 48)" 16 "$(icon 16)"
-same "$(icon 64)" 32 "$(icon 32)"
-same "$(icon 128)" 32 "$(icon 32)"
-# Nearest neighbour: each 4 x 4 block of the 128 icon is one colour.
-colours=$(/usr/bin/convert "$(icon 128)" -crop 4x4+8+8 +repage -unique-colors -format '%w' info:)
-[[ "$colours" == 1 ]] || fail "the 128 icon is blurred: $colours colours in one enlarged pixel"
+same() {  # picture, size, reference: the picture sampled down equals the reference
+  /usr/bin/convert "$1" -sample "$2x$2" "$work/sampled.png"
+  [[ $(differ "$work/sampled.png" "$3") == 0 ]] || fail "$1 is not $3 enlarged ($(differ "$work/sampled.png" "$3") pixels differ)"
+}
+for size in 64 128 256; do same "$(icon "$size")" 32 "$(icon 32)"; done
+# Nearest neighbour: each 8 x 8 block of the 256 icon is one colour.
+colours=$(/usr/bin/convert "$(icon 256)" -crop 8x8+16+16 +repage -unique-colors -format '%w' info:)
+[[ "$colours" == 1 ]] || fail "the 256 icon is blurred: $colours colours in one enlarged pixel"
+for size in 32 256; do
+  rsvg-convert -w "$size" -h "$size" "$svg" -o "$work/svg-$size.png" || fail "the scalable icon does not render"
+  [[ $(differ "$work/svg-$size.png" "$(icon "$size")") == 0 ]] ||
+    fail "the scalable icon at $size differs from the $size icon in $(differ "$work/svg-$size.png" "$(icon "$size")") pixels"
+done
+# What a region of a picture holds: flag (red), mine (mostly black), empty
+# (white alone), ink (navy), or ground.
+region() {  # picture, x, y, width, height
+  local colours
+  colours=$(/usr/bin/convert "$1" -crop "$4x$5+$2+$3" +repage -format %c histogram:info:)
+  if grep -q '#FF0000' <<<"$colours"; then echo flag
+  elif grep -q '#000080' <<<"$colours"; then echo ink
+  elif [[ $(grep '#000000' <<<"$colours" | awk '{print $1+0}') -gt $(($4 * $5 / 3)) ]]; then echo mine
+  elif [[ $(wc -l <<<"$colours") == 1 ]] && grep -q '#FFFFFF' <<<"$colours"; then echo empty
+  else echo ground
+  fi
+}
+# The 32's cells are 5 pixels with a line between, the 48's 8; the clues stand
+# right of and below the 4 x 4 board.
+board32="" board48=""
+for row in 0 1 2 3; do
+  for column in 0 1 2 3; do
+    board32+="$(region "$(icon 32)" $((1 + 6 * column)) $((1 + 6 * row)) 5 5) "
+    board48+="$(region "$(icon 48)" $((1 + 9 * column)) $((1 + 9 * row)) 8 8) "
+  done
+  board32+="| $(region "$(icon 32)" 25 $((1 + 6 * row)) 7 5); "
+  board48+="| $(region "$(icon 48)" 37 $((1 + 9 * row)) 11 8); "
+done
+for column in 0 1 2 3; do
+  board32+="$(region "$(icon 32)" $((1 + 6 * column)) 25 5 7) "
+  board48+="$(region "$(icon 48)" $((1 + 9 * column)) 37 8 11) "
+done
+[[ "$board32" == *flag*mine*ink* ]] || fail "the 32 icon reads as: $board32"
+[[ "$board48" == "$board32" ]] || fail "the 48 icon shows another board: $board48, the 32 one: $board32"
 
 # --- The unpacked launcher ---------------------------------------------------
 start_xvfb
@@ -105,7 +155,7 @@ chmod +x "$work/bin/xdg-open"
 # from a directory that is not the data directory.
 launch() {  # extra NAME=value settings
   cd "$work/elsewhere"
-  env HOME="$work/home" PATH="$work/bin:$root/usr/bin:$PATH" "$@" pixelsifter >"$work/game.log" 2>&1 &
+  env HOME="$work/home" PATH="$work/bin:$root/usr/games:$PATH" "$@" pixelsifter >"$work/game.log" 2>&1 &
   game_pid=$!
 }
 
@@ -119,7 +169,7 @@ for _ in $(seq 50); do
   [[ -s "$work/opened.log" ]] && break
   sleep 0.1
 done
-help="file://$root/usr/share/pixelsifter/help/Pixelsifter-help/index.html"
+help="file://$root/usr/share/games/pixelsifter/help/Pixelsifter-help/index.html"
 [[ "$(cat "$work/opened.log" 2>/dev/null)" == "$help" ]] ||
   fail "F1 opened '$(cat "$work/opened.log" 2>/dev/null)', not $help"
 end_program
@@ -139,9 +189,9 @@ others=$(cd "$work" && find home elsewhere -type f ! -path home/.local/share/pix
 # A data directory that cannot be made: the launcher says so and the game does not start.
 touch "$work/home/blocked"
 status=0
-env -u DISPLAY HOME="$work/home" XDG_DATA_HOME="$work/home/blocked" "$root/usr/bin/pixelsifter" >"$work/game.log" 2>&1 || status=$?
+env -u DISPLAY HOME="$work/home" XDG_DATA_HOME="$work/home/blocked" "$root/usr/games/pixelsifter" >"$work/game.log" 2>&1 || status=$?
 [[ $status -ne 0 ]] || fail "the launcher went on without its data directory"
 grep -q "cannot create the directory $work/home/blocked/pixelsifter" "$work/game.log" ||
   fail "the launcher did not say why: $(cat "$work/game.log")"
 
-echo "PASS: $(basename "$deb"): contents, desktop entry, metainfo, icons, dependencies; launcher keeps its files in the data directory; installed help found"
+echo "PASS: $(basename "$deb") and $(basename "${times[0]}"): contents, manual pages, desktop entry, metainfo, icons, dependencies; launcher keeps its files in the data directory; installed help found"
