@@ -11,28 +11,6 @@
 
 namespace {
 
-bool unreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '.' || c == '_' || c == '~';
-}
-
-// Every byte outside the unreserved set as %XX, so that a space, & or # reaches
-// the server as part of the name instead of ending it.
-std::string percentencode(const char* text) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; c++) {
-        if (unreserved(*c)) {
-            encoded += static_cast<char>(*c);
-        } else {
-            encoded += '%';
-            encoded += digits[*c >> 4];
-            encoded += digits[*c & 15];
-        }
-    }
-    return encoded;
-}
-
 // Chosen once per process, so the value cannot be worked out from the program
 // alone and a stored value from another run is no use either.
 unsigned int processsecret() {

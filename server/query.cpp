@@ -11,11 +11,6 @@ int hexvalue(char c) {
     return -1;
 }
 
-bool unreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '.' || c == '_' || c == '~';
-}
-
 }  // namespace
 
 std::string percentdecode(std::string_view text) {
@@ -31,21 +26,6 @@ std::string percentdecode(std::string_view text) {
         }
     }
     return decoded;
-}
-
-std::string percentencode(std::string_view text) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (unsigned char c : text) {
-        if (unreserved(c)) {
-            encoded += static_cast<char>(c);
-        } else {
-            encoded += '%';
-            encoded += digits[c >> 4];
-            encoded += digits[c & 15];
-        }
-    }
-    return encoded;
 }
 
 QueryPairs parsequery(std::string_view rawquery) {

@@ -10,11 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "records/uploadvalues.h"
+
 namespace times {
 
 std::string percentdecode(std::string_view text);
-// Every byte outside A-Z a-z 0-9 - . _ ~ as %XX.
-std::string percentencode(std::string_view text);
+// The encoding the game uses for the name (records/uploadvalues.h), for the
+// server's own links.
+using ::percentencode;
 
 using QueryPairs = std::vector<std::pair<std::string, std::string>>;
 // Splits at '&', then at the first '=' of each piece; both sides decoded.

@@ -148,6 +148,21 @@ INSTANTIATE_TEST_SUITE_P(
                       Decoding{"PercentWithNonHex", "%zz%4g", "%zz%4g"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// The game encodes the name with the same function the server's links use;
+// whatever bytes a name holds, the server reads back exactly those bytes.
+TEST(NameEncoding, EveryByteComesBackAsItWasSent) {
+    EXPECT_EQ(percentencode("Ann & Bob #1"), "Ann%20%26%20Bob%20%231");
+    EXPECT_EQ(percentencode("a-b.c_d~e+f%"), "a-b.c_d~e%2Bf%25");
+    std::string every;
+    for (int c = 1; c < 256; c++) every += static_cast<char>(c);
+    std::string encoded = percentencode(every);
+    EXPECT_EQ(encoded.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~%"),
+              std::string::npos);
+    EXPECT_EQ(percentdecode(encoded), every);
+    QueryPairs pairs = parsequery(query(every.substr(200, 29), 1, 2));
+    EXPECT_EQ(pairs[0].second, every.substr(200, 29));
+}
+
 TEST(QueryPart, StopsAtTheFragmentAndSplitsAtTheFirstEquals) {
     EXPECT_EQ(querypart("/x?name=a=b&a=1#frag"), "name=a=b&a=1");
     EXPECT_EQ(querypart("/x"), "");
