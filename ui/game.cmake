@@ -20,13 +20,13 @@ add_library(game STATIC
 target_include_directories(game PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(game PUBLIC graphics resources records puzzle platform)
 # Where the help command looks besides the working directory: beside the
-# installed program (lib/pixelsifter/ to share/pixelsifter/help/), and the build.
+# installed program (lib/games/pixelsifter/ to share/games/pixelsifter/help/), and the build.
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/dialogs.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   PIXELSIFTER_BUILTHELP="${PROJECT_BINARY_DIR}/help"
-  PIXELSIFTER_HELPFROMPROGRAM="../../share/pixelsifter/help")
+  PIXELSIFTER_HELPFROMPROGRAM="../../../share/games/pixelsifter/help")
 
 add_executable(pixelsifter ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(pixelsifter PRIVATE game)
-# Installed out of the PATH: players start it through the launcher bin/pixelsifter
-# (packaging/), which finds it at ../lib/pixelsifter/ from its own place.
-install(TARGETS pixelsifter RUNTIME DESTINATION lib/pixelsifter COMPONENT game)
+# Installed out of the PATH: players start it through the launcher games/pixelsifter
+# (packaging/), which finds it at ../lib/games/pixelsifter/ from its own place.
+install(TARGETS pixelsifter RUNTIME DESTINATION lib/games/pixelsifter COMPONENT game)
