@@ -9,7 +9,8 @@
 #               in build/web/, to be served by any static web server
 # Also:
 #   make test-release   the whole suite on the release build, as shipped
-#   make package        the Debian package(s) from the release build
+#   make package        the Debian packages (build/package/*.deb): a release build
+#                       of only what they ship, with Debian's hardening flags
 JOBS ?= $(shell nproc)
 RELEASE := build/release
 TESTING := build/test
@@ -48,8 +49,8 @@ test: deps testbuild
 test-release: deps release
 	cd $(RELEASE) && ctest --output-on-failure -j2
 
-package: deps release
-	cd $(RELEASE) && cpack -G DEB
+package: deps
+	@JOBS=$(JOBS) bash packaging/build-packages.sh build/package
 
 deps:
 	@bash tools/install-deps.sh test

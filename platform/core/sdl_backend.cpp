@@ -668,6 +668,10 @@ HINSTANCE StartDesktop(const ResourceTable* resources) {
     // Closing the last window is the program's decision, through WM_CLOSE.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // A click that activates a window is also a click on what it lands on, as
+    // the desktop this layer stands in for has it; SDL drops a press that comes
+    // within moments of the window gaining the focus unless told otherwise.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     core::x11::InstallErrorHandler();
     std::string failure = core::WithoutDisplayToTry();
     if (failure.empty()) failure = SDL_Init(SDL_INIT_VIDEO) != 0 ? core::WhySdlFound(SDL_GetError()) : core::WithoutRealDisplay();
