@@ -25,6 +25,8 @@ packages=(
   nginx-light curl openssl
   # the Debian package and its checks
   dpkg-dev desktop-file-utils appstream lintian debhelper
+  # the package test renders the scalable icon as a desktop would
+  librsvg2-bin
 )
 
 # Extra packages per mode: "play" needs less than "test".
