@@ -60,8 +60,13 @@ bool ReadGlyphs(TableTypeface& face) {
         glyph.advance = in.Signed16();
         glyph.width = int(in.Unsigned(2));
         glyph.height = int(in.Unsigned(2));
-        glyph.coverage = in.Take(size_t(glyph.width) * size_t(glyph.height));
-        if (glyph.coverage == nullptr || glyph.width == 0 || glyph.height == 0) glyph.width = glyph.height = 0;
+        glyph.inkLeft = int(in.Unsigned(2));
+        glyph.inkTop = int(in.Unsigned(2));
+        glyph.inkWidth = int(in.Unsigned(2));
+        glyph.inkHeight = int(in.Unsigned(2));
+        glyph.coverage = in.Take(size_t(glyph.inkWidth) * size_t(glyph.inkHeight));
+        // The ink must lie inside the picture, which RenderLine makes room for.
+        if (glyph.inkLeft + glyph.inkWidth > glyph.width || glyph.inkTop + glyph.inkHeight > glyph.height) return false;
     }
     return in.ok() && in.atEnd();
 }

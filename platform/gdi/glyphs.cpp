@@ -21,6 +21,29 @@ struct Placed {
 
 }  // namespace
 
+void CropToInk(Glyph& glyph, const uint8_t* picture, std::vector<uint8_t>& ink) {
+    int x0 = glyph.width, y0 = glyph.height, x1 = 0, y1 = 0;
+    for (int y = 0; y < glyph.height; ++y) {
+        for (int x = 0; x < glyph.width; ++x) {
+            if (picture[size_t(y) * size_t(glyph.width) + size_t(x)] == 0) continue;
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x + 1);
+            y1 = std::max(y1, y + 1);
+        }
+    }
+    ink.clear();
+    glyph.inkLeft = x1 > x0 ? x0 : 0;
+    glyph.inkTop = y1 > y0 ? y0 : 0;
+    glyph.inkWidth = std::max(0, x1 - x0);
+    glyph.inkHeight = std::max(0, y1 - y0);
+    for (int y = 0; y < glyph.inkHeight; ++y) {
+        const uint8_t* row = picture + size_t(glyph.inkTop + y) * size_t(glyph.width) + size_t(glyph.inkLeft);
+        ink.insert(ink.end(), row, row + glyph.inkWidth);
+    }
+    glyph.coverage = ink.data();
+}
+
 uint32_t CodePointOf(unsigned char character) {
     if (character >= 0x80 && character < 0xA0) return kWindowsLatinHigh[character - 0x80];
     return character;
@@ -63,10 +86,12 @@ GlyphMask RenderLine(Typeface& face, const std::string& text) {
     mask.alpha.assign(size_t(mask.width) * size_t(mask.height), 0);
     // Neighbouring glyphs may share a column of antialiased pixels: the darker wins.
     for (const Placed& g : glyphs) {
-        for (int y = 0; y < g.glyph->height; ++y) {
-            uint8_t* row = &mask.alpha[size_t(g.y - top + y) * size_t(mask.width) + size_t(g.x - left)];
-            const uint8_t* from = &g.glyph->coverage[size_t(y) * size_t(g.glyph->width)];
-            for (int x = 0; x < g.glyph->width; ++x) row[x] = std::max(row[x], from[x]);
+        const Glyph& glyph = *g.glyph;
+        for (int y = 0; y < glyph.inkHeight; ++y) {
+            uint8_t* row = &mask.alpha[size_t(g.y - top + glyph.inkTop + y) * size_t(mask.width) +
+                                       size_t(g.x - left + glyph.inkLeft)];
+            const uint8_t* from = &glyph.coverage[size_t(y) * size_t(glyph.inkWidth)];
+            for (int x = 0; x < glyph.inkWidth; ++x) row[x] = std::max(row[x], from[x]);
         }
     }
     return mask;

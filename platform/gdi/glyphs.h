@@ -13,6 +13,10 @@
 
 namespace gdi {
 
+// Gives a glyph whose `width` x `height` picture is `picture` the box its ink
+// takes, and that box's coverage, kept in `ink`.
+void CropToInk(Glyph& glyph, const uint8_t* picture, std::vector<uint8_t>& ink);
+
 // The width of a line of code page text: the sum of its glyphs' advances.
 int AdvanceWidth(Typeface& face, const std::string& text);
 

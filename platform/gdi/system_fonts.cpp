@@ -15,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/gdi/glyphs.h"
 #include "platform/gdi/sdl_argb.h"
 
 namespace gdi {
@@ -74,12 +75,11 @@ public:
         glyph.known = TTF_GlyphMetrics32(font_, code, &glyph.minx, nullptr, nullptr, &glyph.maxy, &glyph.advance) == 0;
         ArgbImage image;
         if (glyph.known && TakeArgb(TTF_RenderGlyph32_Blended(font_, code, SDL_Color{255, 255, 255, 255}), image)) {
-            std::vector<uint8_t>& coverage = coverage_[character];
-            coverage.resize(image.argb.size());
-            for (size_t i = 0; i < image.argb.size(); ++i) coverage[i] = uint8_t(image.argb[i] >> 24);
+            std::vector<uint8_t> picture(image.argb.size());
+            for (size_t i = 0; i < image.argb.size(); ++i) picture[i] = uint8_t(image.argb[i] >> 24);
             glyph.width = image.width;
             glyph.height = image.height;
-            glyph.coverage = coverage.data();
+            CropToInk(glyph, picture.data(), coverage_[character]);
         }
         return glyph;
     }

@@ -7,8 +7,10 @@
 //                  i16 height, ascent, line skip, average char width, max char width,
 //                  u8 length + family name, u8 length + font file name,
 //                  256 glyphs (code page bytes 0 to 255), each
-//                    u8 known, i16 minx, maxy, advance, u16 width, height,
-//                    width x height bytes of coverage (0 none to 255 full).
+//                    u8 known, i16 minx, maxy, advance, u16 width, height (its
+//                    picture), u16 ink left, top, width, height (the box within the
+//                    picture outside which all is blank), ink width x ink height
+//                    bytes of coverage (0 none to 255 full).
 // Picture table: "PXPT", u16 version, u16 picture count, then per picture
 //                  u64 key (PictureKey of its XPM lines), u16 width, height,
 //                  width x height u32 pixels 0xAARRGGBB.
@@ -24,7 +26,7 @@ namespace tables {
 
 constexpr char kGlyphMagic[4] = {'P', 'X', 'G', 'T'};
 constexpr char kPictureMagic[4] = {'P', 'X', 'P', 'T'};
-constexpr uint16_t kVersion = 1;
+constexpr uint16_t kVersion = 2;
 
 // Reads a table front to back; every read past the end fails and leaves ok() false.
 class Reader {

@@ -26,9 +26,14 @@ struct Glyph {
     int minx = 0;        // the ink's left edge from the pen
     int maxy = 0;        // the ink's top above the base line
     int advance = 0;
-    int width = 0;       // the coverage bitmap, row after row; 0 x 0 for a glyph without ink
-    int height = 0;
-    const uint8_t* coverage = nullptr;
+    int width = 0;       // the glyph's picture as SDL_ttf makes it (it places the glyph in
+    int height = 0;      // a line); 0 x 0 for a glyph without one
+    // Where in the picture the ink lies; all of the picture outside it is blank.
+    int inkLeft = 0;
+    int inkTop = 0;
+    int inkWidth = 0;
+    int inkHeight = 0;
+    const uint8_t* coverage = nullptr;  // the ink box, row after row
 };
 
 class Typeface {

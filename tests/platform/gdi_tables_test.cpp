@@ -11,6 +11,7 @@
 
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/glyph_tables.h"
+#include "platform/gdi/glyphs.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdi/system_fonts.h"
 #include "platform/platform.h"
@@ -141,7 +142,11 @@ TEST_F(GlyphTables, EveryGlyphIsTheFontFilesGlyph) {
                 ASSERT_EQ(x.advance, y.advance) << c;
                 ASSERT_EQ(x.width, y.width) << c;
                 ASSERT_EQ(x.height, y.height) << c;
-                ASSERT_EQ(0, std::memcmp(x.coverage, y.coverage, size_t(x.width) * size_t(x.height))) << c;
+                ASSERT_EQ(x.inkLeft, y.inkLeft) << c;
+                ASSERT_EQ(x.inkTop, y.inkTop) << c;
+                ASSERT_EQ(x.inkWidth, y.inkWidth) << c;
+                ASSERT_EQ(x.inkHeight, y.inkHeight) << c;
+                ASSERT_EQ(0, std::memcmp(x.coverage, y.coverage, size_t(x.inkWidth) * size_t(x.inkHeight))) << c;
             }
             ++compared;
         }
@@ -174,8 +179,9 @@ TEST_F(GlyphTables, LinesDrawnFromTablesEqualLinesDrawnFromFontFiles) {
     }
 }
 
-// A table of one typeface, as the generator writes it, with every glyph a 1 x 1 dot.
-std::vector<uint8_t> SmallTable(int em) {
+// A table of one typeface, as the generator writes it, with every glyph a 1 x 1
+// dot at (1, 2) of a 2 x 3 picture; `inkLeft` moves the dot.
+std::vector<uint8_t> SmallTable(int em, int inkLeft = 1) {
     std::vector<uint8_t> body;
     auto u = [&body](uint64_t v, int n) {
         for (int i = 0; i < n; ++i) body.push_back(uint8_t(v >> (8 * i)));
@@ -190,11 +196,15 @@ std::vector<uint8_t> SmallTable(int em) {
         u(0, 2);
         u(6, 2);
         u(3, 2);
+        u(2, 2);
+        u(3, 2);
+        u(uint64_t(inkLeft), 2);
+        u(2, 2);
         u(1, 2);
         u(1, 2);
         u(uint64_t(c), 1);
     }
-    std::vector<uint8_t> table = {'P', 'X', 'G', 'T', 1, 0, 1, 0, 0};
+    std::vector<uint8_t> table = {'P', 'X', 'G', 'T', 2, 0, 1, 0, 0};
     table.push_back(uint8_t(em));
     table.push_back(0);
     for (int i = 0; i < 4; ++i) table.push_back(uint8_t(body.size() >> (8 * i)));
@@ -220,7 +230,7 @@ TEST_F(GlyphTables, ATableIsTakenWholeOrNotAtAll) {
     kept.back()[0] = 'Q';
     EXPECT_FALSE(gdi::AddGlyphTable(kept.back().data(), kept.back().size())) << "another magic";
     kept.push_back(whole);
-    kept.back()[4] = 2;
+    kept.back()[4] = 1;
     EXPECT_FALSE(gdi::AddGlyphTable(kept.back().data(), kept.back().size())) << "another version";
     EXPECT_FALSE(gdi::AddGlyphTable(nullptr, 10));
     EXPECT_EQ(gdi::FindTableTypeface(false, 90), nullptr);
@@ -234,6 +244,12 @@ TEST_F(GlyphTables, ATableIsTakenWholeOrNotAtAll) {
     EXPECT_TRUE(gdi::AddGlyphTable(kept.back().data(), kept.back().size()));
     EXPECT_EQ(gdi::FindTableTypeface(false, 91), nullptr);
 
+    // Ink said to lie outside its glyph's picture would be drawn outside the
+    // room made for it: that typeface is never found either.
+    kept.push_back(SmallTable(92, 2));
+    EXPECT_TRUE(gdi::AddGlyphTable(kept.back().data(), kept.back().size()));
+    EXPECT_EQ(gdi::FindTableTypeface(false, 92), nullptr);
+
     kept.push_back(whole);
     ASSERT_TRUE(gdi::AddGlyphTable(kept.back().data(), kept.back().size()));
     gdi::Typeface* added = gdi::FindTableTypeface(false, 90);
@@ -242,8 +258,20 @@ TEST_F(GlyphTables, ATableIsTakenWholeOrNotAtAll) {
     EXPECT_EQ(added->Metrics().ascent, 6);
     const gdi::Glyph& glyph = added->GlyphOf(0xE9);
     EXPECT_EQ(glyph.advance, 3);
-    ASSERT_EQ(glyph.width, 1);
+    EXPECT_EQ(glyph.width, 2);
+    EXPECT_EQ(glyph.height, 3);
+    ASSERT_EQ(glyph.inkWidth, 1);
     EXPECT_EQ(glyph.coverage[0], 0xE9);
+
+    // Drawn, the dot stands where its ink box says, in a mask the size of the
+    // line's cell: one glyph of 2 x 3 picture, 3 advance, 7 high.
+    const gdi::GlyphMask mask = gdi::RenderLine(*added, "\xE9\x41");
+    ASSERT_EQ(mask.width, 6);
+    ASSERT_EQ(mask.height, 7);
+    std::vector<uint8_t> expected(6 * 7, 0);
+    expected[2 * 6 + 1] = 0xE9;
+    expected[2 * 6 + 4] = 0x41;
+    EXPECT_EQ(mask.alpha, expected);
 }
 
 }  // namespace

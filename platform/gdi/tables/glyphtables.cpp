@@ -127,7 +127,11 @@ void WriteTypefaceBody(Writer& out, const gdi::FontFace& face, gdi::Typeface& ty
         out.Signed16(glyph.advance);
         out.Unsigned(uint64_t(glyph.width), 2);
         out.Unsigned(uint64_t(glyph.height), 2);
-        out.Bytes(glyph.coverage, size_t(glyph.width) * size_t(glyph.height));
+        out.Unsigned(uint64_t(glyph.inkLeft), 2);
+        out.Unsigned(uint64_t(glyph.inkTop), 2);
+        out.Unsigned(uint64_t(glyph.inkWidth), 2);
+        out.Unsigned(uint64_t(glyph.inkHeight), 2);
+        out.Bytes(glyph.coverage, size_t(glyph.inkWidth) * size_t(glyph.inkHeight));
     }
 }
 
