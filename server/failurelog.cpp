@@ -2,7 +2,8 @@
 
 namespace times {
 
-FailureLog::FailureLog(Sink sink, Clock::duration period) : sink_(std::move(sink)), period_(period) {}
+FailureLog::FailureLog(Sink sink, std::string what, Clock::duration period)
+    : sink_(std::move(sink)), what_(std::move(what)), period_(period) {}
 
 void FailureLog::failed(const std::string& reason, Clock::time_point now) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -17,7 +18,7 @@ void FailureLog::tick(Clock::time_point now) {
 }
 
 void FailureLog::flush(Clock::time_point now) {
-    std::string line = pending_ == 1 ? "1 upload failed" : std::to_string(pending_) + " uploads failed";
+    std::string line = pending_ == 1 ? "1 " + what_ + " failed" : std::to_string(pending_) + " " + what_ + "s failed";
     if (logged_) line += " in the last minute";
     sink_(line + ": " + lastreason_);
     logged_ = true;

@@ -83,16 +83,21 @@ struct Service::Parts {
         : store(store),
           settings(settings),
           limiter(settings.ratelimit),
-          failures([this](const std::string& line) { logline(line); }),
+          failures([this](const std::string& line) { logline(line); }, "upload"),
+          readfailures([this](const std::string& line) { logline(line); }, "table read"),
           http(settings.limits, [this](const HttpRequest& request) { return answer(request); }, refusalpage,
-               [this] { failures.tick(this->settings.clock.steady()); }) {
+               [this] {
+                   failures.tick(this->settings.clock.steady());
+                   readfailures.tick(this->settings.clock.steady());
+               }) {
         if (!settings.webroot.empty()) files = std::make_unique<StaticFiles>(settings.webroot);
     }
 
     Store& store;
     ServiceSettings settings;
     RateLimiter limiter;
-    FailureLog failures;
+    FailureLog failures;      // uploads that could not be stored
+    FailureLog readfailures;  // pages and JSON that could not be read
     std::unique_ptr<StaticFiles> files;
     HttpServer http;
 
@@ -183,7 +188,7 @@ HttpAnswer Service::Parts::page(std::string_view query) {
     try {
         return content(200, kHtml, tablepage(store, wanted), "no-cache");
     } catch (const StoreError& error) {
-        logline(std::string("page failed: ") + error.what());
+        readfailures.failed(error.what(), settings.clock.steady());
         return message(503, "Not available", "The table cannot be read just now.");
     }
 }
@@ -200,7 +205,7 @@ HttpAnswer Service::Parts::api(std::string_view query) {
     try {
         return content(200, kJson, timesjson(store.top(*level, *limit)), "no-cache");
     } catch (const StoreError& error) {
-        logline(std::string("api failed: ") + error.what());
+        readfailures.failed(error.what(), settings.clock.steady());
         return content(503, kJson, "{\"error\":\"the table cannot be read just now\"}\n", "no-store");
     }
 }

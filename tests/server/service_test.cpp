@@ -31,8 +31,8 @@ std::string uploadpath(const std::string& name, int level, int seconds) {
            "&b=" + std::to_string(uploadvalueb(name.c_str(), seconds, level));
 }
 
-// A store that passes everything on, except that its uploads fail while
-// `failing` is set, as a database that went away would.
+// A store that passes everything on, except that its uploads and reads fail
+// while `failing` is set, as a database that went away would.
 class OutageStore : public times::Store {
 public:
     explicit OutageStore(times::Store& store) : store_(store) {}
@@ -42,7 +42,10 @@ public:
         if (failing) throw times::StoreError("the database is not there");
         return store_.record(upload, now);
     }
-    std::vector<times::Entry> top(int level, int limit) override { return store_.top(level, limit); }
+    std::vector<times::Entry> top(int level, int limit) override {
+        if (failing) throw times::StoreError("the database is not there");
+        return store_.top(level, limit);
+    }
     std::optional<times::Entry> find(int level, const std::string& name) override { return store_.find(level, name); }
     int count(int level) override { return store_.count(level); }
     bool remove(int level, const std::string& name) override { return store_.remove(level, name); }
@@ -124,31 +127,41 @@ TEST_F(InProcess, ReloadingTheUploadADayLaterChangesNothingABetterTimeTakesTheNe
     EXPECT_EQ(lines("2025-12-07T05:46:40Z").size(), 2u);  // the reload and the better time
 }
 
-TEST_F(InProcess, AnOutageIsLoggedOnceAMinuteWithTheNumberOfFailedUploads) {
+TEST_F(InProcess, AnOutageIsLoggedOnceAMinuteWithTheNumberOfFailedUploadsAndReads) {
     outage->failing = true;
     timestest::HttpConnection player(port);
     for (int i = 0; i < 30; i++) {
-        std::optional<timestest::Response> answer = player.request(uploadpath("during" + std::to_string(i), 0, 100));
-        ASSERT_TRUE(answer);
-        EXPECT_EQ(answer->status, 503);
+        std::optional<timestest::Response> upload = player.request(uploadpath("during" + std::to_string(i), 0, 100));
+        ASSERT_TRUE(upload);
+        EXPECT_EQ(upload->status, 503);
+        if (i % 3 == 0) {
+            std::optional<timestest::Response> page = player.request(i % 2 ? "/" : "/api/times?level=0");
+            ASSERT_TRUE(page);
+            EXPECT_EQ(page->status, 503);
+        }
     }
-    std::vector<std::string> failed = lines("failed");
-    ASSERT_EQ(failed.size(), 1u);
-    EXPECT_NE(failed[0].find("1 upload failed: the database is not there"), std::string::npos) << failed[0];
+    std::vector<std::string> uploads = lines("upload");
+    std::vector<std::string> reads = lines("table read");
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_NE(uploads[0].find("1 upload failed: the database is not there"), std::string::npos) << uploads[0];
+    ASSERT_EQ(reads.size(), 1u);
 
-    // A minute on, without another upload: the 29 since then, in one line.
+    // A minute on, without another request: the failures since then, one line each.
     steadyseconds += 60;
-    for (int i = 0; i < 50 && lines("failed").size() < 2; i++) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    failed = lines("failed");
-    ASSERT_EQ(failed.size(), 2u);
-    EXPECT_NE(failed[1].find("29 uploads failed in the last minute"), std::string::npos) << failed[1];
+    for (int i = 0; i < 50 && lines("failed").size() < 4; i++) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    uploads = lines("upload");
+    reads = lines("table read");
+    ASSERT_EQ(uploads.size(), 2u);
+    EXPECT_NE(uploads[1].find("29 uploads failed in the last minute"), std::string::npos) << uploads[1];
+    ASSERT_EQ(reads.size(), 2u);
+    EXPECT_NE(reads[1].find("9 table reads failed in the last minute"), std::string::npos) << reads[1];
 
     // Back again: uploads are stored and nothing more is said of the outage.
     outage->failing = false;
     EXPECT_EQ(player.request(uploadpath("after", 0, 100))->status, 303);
     steadyseconds += 120;
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_EQ(lines("failed").size(), 2u);
+    EXPECT_EQ(lines("failed").size(), 4u);
 }
 
 TEST_F(InProcess, ABannedNameIsRefusedWithItsPageAndNothingStored) {
