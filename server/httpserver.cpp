@@ -260,15 +260,21 @@ int HttpServer::start(const std::string& host, int port) {
             *context = nullptr;
         }
     };
+    // The library's own messages say why it could not start; once it runs they
+    // are about single clients (a connection refused at the cap, a reset) and
+    // would only fill the log under attack.
     auto onlog = [](void* self, const char* format, va_list arguments) {
+        auto* parts = static_cast<Parts*>(self);
+        std::lock_guard<std::mutex> lock(parts->mutex);
+        if (parts->daemon) return;
         char text[512];
         vsnprintf(text, sizeof text, format, arguments);
-        static_cast<Parts*>(self)->lastlibraryerror = text;
+        parts->lastlibraryerror = text;
     };
 
     unsigned int flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG;
     if (ipv6) flags |= MHD_USE_IPv6;
-    parts.daemon = MHD_start_daemon(
+    MHD_Daemon* daemon = MHD_start_daemon(
         flags, 0, nullptr, nullptr, onrequest, &parts,
         MHD_OPTION_EXTERNAL_LOGGER, static_cast<void (*)(void*, const char*, va_list)>(onlog), &parts,
         MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&address),
@@ -287,7 +293,11 @@ int HttpServer::start(const std::string& host, int port) {
         MHD_OPTION_NOTIFY_CONNECTION,
         static_cast<void (*)(void*, MHD_Connection*, void**, MHD_ConnectionNotificationCode)>(onconnection), &parts,
         MHD_OPTION_END);
-    if (!parts.daemon) {
+    {
+        std::lock_guard<std::mutex> lock(parts.mutex);
+        parts.daemon = daemon;
+    }
+    if (!daemon) {
         parts.workers->finish();
         throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port) +
                                  (parts.lastlibraryerror.empty() ? "" : ": " + parts.lastlibraryerror));
