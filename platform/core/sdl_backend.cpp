@@ -80,7 +80,7 @@ public:
             return;
         }
         if (IsMenuPopup(w)) x11::MakeUnmanaged(s.window);
-        SetIcon(s.window, w);
+        if (!IsMenuPopup(w)) SetIcon(s.window, w);
         byId_[SDL_GetWindowID(s.window)] = w.handle;
         shown_[w.handle] = s;
     }
@@ -334,9 +334,25 @@ private:
     // Every size the class has: SDL passes on only one picture, so on X11 the
     // layer sets the window's icon list itself, and SDL gets the largest for
     // the other desktops.
-    static void SetIcon(SDL_Window* window, const Window& w) {
+    // The program's icon on every window of it: a window whose class has none
+    // (a dialog, a message box) shows its owner's, or the main window's.
+    const WindowClass* IconClassOf(const Window& w) {
+        auto hasIcon = [](const Window* x) { return x != nullptr && (x->cls->icon != nullptr || x->cls->iconSm != nullptr); };
+        if (hasIcon(&w)) return w.cls.get();
+        const Window* owner = TopLevelOf(Find(w.owner));
+        if (hasIcon(owner)) return owner->cls.get();
+        for (HWND hwnd : TopLevels()) {
+            const Window* other = Find(hwnd);
+            if (other != nullptr && other->owner == nullptr && hasIcon(other)) return other->cls.get();
+        }
+        return nullptr;
+    }
+
+    void SetIcon(SDL_Window* window, const Window& w) {
+        const WindowClass* cls = IconClassOf(w);
+        if (cls == nullptr) return;
         std::vector<x11::Icon> icons;
-        for (HICON handle : {w.cls->iconSm, w.cls->icon}) {
+        for (HICON handle : {cls->iconSm, cls->icon}) {
             x11::Icon icon;
             if (handle != nullptr && platform::IconPixels(handle, icon.argb, icon.width, icon.height)) {
                 ReplicateIcon(icon.argb, icon.width, icon.height);

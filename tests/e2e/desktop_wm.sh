@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game as a window manager (openbox) sees it: the main window offers no
 # maximise and no resizing, and keeps saying so when the layout changes its
-# size; it carries its icon in 16 x 16 and 32 x 32; dialogs are modal dialogs,
+# size; it carries its icon in 16 x 16 and 32 x 32, and so do the dialogs,
+# which offer no maximise either; dialogs are modal dialogs,
 # transient for the main window, and stay above it when it is clicked; menu
 # popups are unmanaged and close when another program takes the focus, when
 # the main window moves or is minimised and when a click lands outside them.
@@ -47,9 +48,13 @@ settle "$window"
 fixed_size "after Expert"
 
 # _NET_WM_ICON: width, height, pixels; for each size.
-icons=$(xprop -id "$window" -notype 32c _NET_WM_ICON | tr -d ' ' | cut -d= -f2)
-sizes=$(awk -F, '{ i = 1; while (i < NF) { w = $i; h = $(i + 1); printf "%sx%s ", w, h; i += 2 + w * h } }' <<<"$icons")
-[[ "$sizes" == "16x16 32x32 " ]] || fail "the window's icons are $sizes"
+has_icons() {  # window, what
+  local icons sizes
+  icons=$(xprop -id "$1" -notype 32c _NET_WM_ICON | tr -d ' ' | cut -d= -f2)
+  sizes=$(awk -F, '{ i = 1; while (i < NF) { w = $i; h = $(i + 1); printf "%sx%s ", w, h; i += 2 + w * h } }' <<<"$icons")
+  [[ "$sizes" == "16x16 32x32 " ]] || fail "$2: the icons are '$sizes'"
+}
+has_icons "$window" "the main window"
 
 # --- Dialogs.
 dialog_properties() {  # dialog, title
@@ -60,6 +65,10 @@ dialog_properties() {  # dialog, title
   [[ "$type" == _NET_WM_WINDOW_TYPE_DIALOG ]] || fail "$2: type $type"
   state=$(property "$1" _NET_WM_STATE)
   [[ "$state" == *_NET_WM_STATE_MODAL* ]] || fail "$2: state $state"
+  has_icons "$1" "$2"
+  local actions
+  actions=$(property "$1" _NET_WM_ALLOWED_ACTIONS)
+  [[ "$actions" != *MAXIMIZE* && "$actions" != *RESIZE* ]] || fail "$2: openbox allows $actions"
 }
 
 # A click on the main window leaves the modal dialog on top, with the focus.
