@@ -19,7 +19,10 @@ launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
+# cpack installs without building "all" first (CMAKE_SKIP_INSTALL_ALL_DEPENDENCY):
+# the target packagefiles has built what the packages hold, and nothing else.
 cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPIXELSIFTER_TESTS=OFF "${launcher[@]}" \
+  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
   -DCMAKE_C_FLAGS="$(flag CPPFLAGS) $(flag CFLAGS)" \
   -DCMAKE_CXX_FLAGS="$(flag CPPFLAGS) $(flag CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(flag LDFLAGS)" >/dev/null
