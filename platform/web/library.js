@@ -454,16 +454,17 @@ var LibraryPixelsifterWeb = {
   },
 
   // Writes the data directory to IndexedDB and waits until it is stored. 0 when
-  // it was, 1 when the browser refused.
+  // it was, or when the directory is not kept there (node's own files, or a
+  // browser that refused IndexedDB at start: the page said so then); 1 when the
+  // browser refused the write.
   px_web_sync_files__deps: ['$FS', '$PX'],
   px_web_sync_files: function() {
+    if (typeof IDBFS === 'undefined' || !Module['pixelsifterStorage']) return 0;
+    var mount = FS.lookupPath(FS.cwd()).node.mount;
+    if (!mount || mount.type !== IDBFS) return 0;
     if (PX.leaving) return PX.storeNow() ? 0 : 1;
     return Asyncify.handleSleep(function(wakeUp) {
-      if (typeof IDBFS === 'undefined' || !Module['pixelsifterStorage']) {
-        wakeUp(1);
-        return;
-      }
-      FS.syncfs(false, function(error) { wakeUp(error ? 1 : 0); });
+      IDBFS.syncfs(mount, false, function(error) { wakeUp(error ? 1 : 0); });
     });
   },
 };

@@ -104,9 +104,20 @@ for (const scale of [1, 2]) {
   for (const [state, level] of [['level0', 0], ['level1', 1], ['level2', 2], ['menu', 0], ['dialog', 0]]) {
     cases.push([`${state} at scale ${scale}`, async () => {
       const dir = renderNative(scale, level, state);
-      const pictures = await renderInBrowser(scale, level, state);
-      for (const name of Object.keys(pictures)) {
-        compare(`${state}-${scale}-${name}`, readPpm(path.join(dir, `${name}.ppm`)), pictures[name]);
+      // The game's clock starts with the board: the native render's never
+      // moves, the browser's shows 001 after a second. A page that was that
+      // slow gets another go.
+      for (let attempt = 1; ; attempt++) {
+        const pictures = await renderInBrowser(scale, level, state);
+        try {
+          for (const name of Object.keys(pictures)) {
+            compare(`${state}-${scale}-${name}`, readPpm(path.join(dir, `${name}.ppm`)), pictures[name]);
+          }
+          return;
+        } catch (e) {
+          if (attempt === 3) throw e;
+          console.log(`  attempt ${attempt}: ${e.message}`);
+        }
       }
     }]);
   }

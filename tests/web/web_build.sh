@@ -24,5 +24,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 if ! cmp -s "$here/package-lock.json" "$WEB_TOOLS/package-lock.json" || [[ ! -d "$WEB_TOOLS/node_modules/puppeteer-core" ]]; then
   mkdir -p "$WEB_TOOLS"
   cp "$here/package.json" "$here/package-lock.json" "$WEB_TOOLS/"
-  (cd "$WEB_TOOLS" && npm ci --no-audit --no-fund --loglevel=error)
+  # Without the npm registry the browser tests skip; the others still run.
+  (cd "$WEB_TOOLS" && npm ci --no-audit --no-fund --loglevel=error) ||
+    echo "WARNING: puppeteer-core could not be installed; the browser tests will be skipped"
 fi
