@@ -33,6 +33,8 @@ public:
     virtual void Wait(long timeoutMs) = 0;
 
     virtual RECT Screen() = 0;
+    // The part of the screen windows may take: without the desktop's panels.
+    virtual RECT WorkArea() { return Screen(); }
     // Hands a URL or file to the desktop. Returns a descriptor that reports how
     // the opener ended (see core::StartWatched), or -1 when nothing could take it.
     virtual int OpenURL(const std::string& url) = 0;

@@ -104,6 +104,7 @@ const std::vector<HWND>& TopLevels();  // z-order, bottom first
 void RaiseTopLevel(HWND hwnd);
 HWND Desktop();
 RECT ScreenRect();
+RECT WorkAreaRect();  // the screen less the desktop's panels
 // Drops every window, class, message, timer and menu, then registers the
 // built-in classes again. With `destroyWindows` the remaining windows are
 // destroyed properly first (their procedures see WM_DESTROY).
@@ -122,7 +123,10 @@ bool IsShownOnScreen(const Window* w);         // it and every ancestor visible
 bool IsInputEnabled(const Window* w);          // it and its top-level window enabled
 HWND ChildAt(HWND top, POINT surface);         // deepest visible, enabled window at a surface point
 HWND TopLevelAt(POINT screen);                 // topmost visible top-level window at a screen point
+// Places a window; a top-level window placed by the program is kept within the
+// work area (see KeptOnScreen). Showing one keeps it there too.
 void SetWindowRect(Window* w, RECT rect, bool repaint);
+RECT KeptOnScreen(RECT rect);
 void ShowTopLevel(Window* w, bool show, bool activate);
 // The desktop moved a window (a user dragging its caption).
 void MovedByDesktop(Window* top, int x, int y);

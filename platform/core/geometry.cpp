@@ -100,8 +100,20 @@ HWND TopLevelAt(POINT screen) {
     return nullptr;
 }
 
+RECT KeptOnScreen(RECT rect) {
+    RECT area = WorkAreaRect();
+    int width = rect.right - rect.left;
+    int height = rect.bottom - rect.top;
+    // Past the right or bottom edge it moves back; a window larger than the
+    // area keeps its top-left corner (and so its caption) on the screen.
+    int x = std::max<int>(area.left, std::min<int>(rect.left, area.right - width));
+    int y = std::max<int>(area.top, std::min<int>(rect.top, area.bottom - height));
+    return RECT{x, y, x + width, y + height};
+}
+
 void SetWindowRect(Window* w, RECT rect, bool repaint) {
     (void)repaint;  // content lives in a shared surface: a moved window always repaints
+    if (!w->IsChild()) rect = KeptOnScreen(rect);
     HWND hwnd = w->handle;
     RECT old = w->rect;
     bool sized = (rect.right - rect.left) != w->Width() || (rect.bottom - rect.top) != w->Height();
@@ -153,6 +165,8 @@ void ShowTopLevel(Window* w, bool show, bool activate) {
         Send(hwnd, WM_SHOWWINDOW, TRUE, 0);
         w = Find(hwnd);
         if (w == nullptr) return;
+        SetWindowRect(w, w->rect, false);  // where it was made may lie off the screen now
+        if ((w = Find(hwnd)) == nullptr) return;
         w->style |= WS_VISIBLE;
         RaiseTopLevel(hwnd);
         Invalidate(w, nullptr, true);

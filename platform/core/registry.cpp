@@ -97,6 +97,11 @@ RECT ScreenRect() {
     return RECT{0, 0, 1280, 1024};
 }
 
+RECT WorkAreaRect() {
+    if (backend != nullptr) return backend->WorkArea();
+    return ScreenRect();
+}
+
 Backend* CurrentBackend() { return backend; }
 void SetBackend(Backend* b) { backend = b; }
 

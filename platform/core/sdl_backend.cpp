@@ -229,6 +229,13 @@ public:
                     FromDevice(bounds.y + bounds.h)};
     }
 
+    RECT WorkArea() override {
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return Screen();
+        return RECT{FromDevice(usable.x), FromDevice(usable.y), FromDevice(usable.x + usable.w),
+                    FromDevice(usable.y + usable.h)};
+    }
+
     // xdg-open, not SDL_OpenURL: SDL reports success even when there is no
     // xdg-open, and says nothing of how it ended.
     int OpenURL(const std::string& url) override {

@@ -296,3 +296,75 @@ TEST_F(WindowTree, DestroyingAnOwnerDestroysWhatItOwns) {
 }
 
 }  // namespace
+
+namespace {
+
+// A screen of 400 x 300: windows the program places are kept on it.
+class SmallScreen : public coretest::CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        headless::Options options;
+        options.screenWidth = 400;
+        options.screenHeight = 300;
+        instance = headless::Start(nullptr, options);
+        coretest::RegisterRecordingClass("Top", (HBRUSH)(COLOR_WINDOW + 1));
+        coretest::RegisterRecordingClass("Child", CreateSolidBrush(RGB(0, 0, 255)));
+    }
+    static RECT Place(HWND hwnd) {
+        RECT r{};
+        GetWindowRect(hwnd, &r);
+        return r;
+    }
+};
+
+struct Placing {
+    const char* label;
+    RECT asked;  // left, top, right, bottom
+    RECT got;
+};
+void PrintTo(const Placing& c, std::ostream* os) { *os << c.label; }
+
+TEST_F(SmallScreen, TopLevelWindowsArePlacedOnTheScreen) {
+    const Placing cases[] = {
+        {"inside stays", {10, 20, 110, 120}, {10, 20, 110, 120}},
+        {"past the right edge moves left", {350, 20, 450, 120}, {300, 20, 400, 120}},
+        {"past the bottom moves up", {10, 250, 110, 350}, {10, 200, 110, 300}},
+        {"above and left of the screen moves in", {-30, -10, 70, 90}, {0, 0, 100, 100}},
+        {"wider than the screen keeps its left edge on it", {100, 10, 600, 110}, {0, 10, 500, 110}},
+        {"taller than the screen keeps its caption on it", {10, 50, 110, 450}, {10, 0, 110, 400}},
+    };
+    HWND top = MakeTop(0, 0, 10, 10);
+    for (const Placing& c : cases) {
+        SetWindowPos(top, nullptr, c.asked.left, c.asked.top, c.asked.right - c.asked.left,
+                     c.asked.bottom - c.asked.top, SWP_NOZORDER);
+        RECT r = Place(top);
+        EXPECT_EQ(r.left, c.got.left) << c.label;
+        EXPECT_EQ(r.top, c.got.top) << c.label;
+        EXPECT_EQ(r.right - r.left, c.got.right - c.got.left) << c.label << ": the size is kept";
+        EXPECT_EQ(r.bottom - r.top, c.got.bottom - c.got.top) << c.label << ": the size is kept";
+    }
+}
+
+TEST_F(SmallScreen, AWindowGrowingPastTheEdgeAndOneShownOffTheScreenComeBack) {
+    HWND top = MakeTop(300, 200, 80, 80);
+    SetWindowPos(top, nullptr, 0, 0, 200, 150, SWP_NOMOVE | SWP_NOZORDER);  // the layout grows it
+    EXPECT_EQ(Place(top).right, 400);
+    EXPECT_EQ(Place(top).bottom, 300);
+
+    HWND hidden = CreateWindowExA(0, "Top", "later", WS_OVERLAPPED, 380, 290, 60, 40, nullptr, nullptr, instance,
+                                  nullptr);
+    ShowWindow(hidden, SW_SHOW);
+    EXPECT_EQ(Place(hidden).left, 340);
+    EXPECT_EQ(Place(hidden).top, 260);
+
+    HWND child = MakeChild(top, 150, 100, 100, 100);
+    RECT inParent{};
+    GetClientRect(child, &inParent);
+    EXPECT_EQ(inParent.right, 100) << "children are clipped by their parent, not moved";
+    POINT origin{0, 0};
+    ClientToScreen(child, &origin);
+    EXPECT_EQ(origin.x - Place(top).left, 150);
+}
+
+}  // namespace
