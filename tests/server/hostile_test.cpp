@@ -238,7 +238,9 @@ TEST(Ranges, ManyRangesAtOnceLeaveMemoryWhereItWas) {
             EXPECT_EQ(answer->body, page);
         }
         long after = server.residentkilobytes();
-        EXPECT_LT(after - before, 4 * 1024) << "from " << before << " kB to " << after << " kB";
+        // An answer made of the ranges asked for would be some 25 MB each, 400 MB
+        // for the 16; the margin leaves room for the sanitizers' own bookkeeping.
+        EXPECT_LT(after - before, 16 * 1024) << "from " << before << " kB to " << after << " kB";
     }
     std::system(("rm -rf " + directory).c_str());
 }
