@@ -69,12 +69,48 @@ times=("$debdir"/pixelsifter-times_*.deb)
 [[ $(dpkg-deb -f "${times[0]}" Package) == pixelsifter-times ]] || fail "the server's package is misnamed"
 [[ $(dpkg-deb -f "${times[0]}" Depends) == *libsqlite3* ]] || fail "the server's Depends: $(dpkg-deb -f "${times[0]}" Depends)"
 dpkg-deb -x "${times[0]}" "$work/times"
-served=$(cd "$work/times" && find . -type f ! -path './usr/share/pixelsifter-times/web/*' | sort | tr '\n' ' ')
+served=$(cd "$work/times" && find . -type f ! -path './usr/share/pixelsifter-times/web/*' \
+         ! -path ./usr/lib/systemd/system/pixelsifter-times.service.d/web.conf | sort | tr '\n' ' ')
 [[ "$served" == "./usr/bin/pixelsifter-times ./usr/lib/systemd/system/pixelsifter-times.service ./usr/share/doc/pixelsifter-times/changelog.Debian.gz ./usr/share/doc/pixelsifter-times/copyright ./usr/share/lintian/overrides/pixelsifter-times ./usr/share/man/man8/pixelsifter-times.8.gz " ]] ||
   fail "the server's package holds: $served"
 unit="$work/times/usr/lib/systemd/system/pixelsifter-times.service"
 grep -q '^StateDirectory=pixelsifter-times' "$unit" || fail "the unit keeps no state directory under /var/lib"
 grep -q '^ExecStart=/usr/bin/pixelsifter-times ' "$unit" || fail "the unit starts no installed program"
+grep -q '^ExecStart=.* \$PIXELSIFTER_TIMES_WEB$' "$unit" || fail "the unit's ExecStart takes no web root"
+
+# The game for the web browser, when the package carries it: its files, the
+# drop-in that hands the unit their place, and the packaged server serving them
+# at /play/ from there.
+web="$work/times/usr/share/pixelsifter-times/web"
+dropin="$work/times/usr/lib/systemd/system/pixelsifter-times.service.d/web.conf"
+if [[ -e "$web" || -e "$dropin" ]]; then
+  for file in index.html pixelsifter.js pixelsifter.wasm; do
+    [[ -f "$web/$file" ]] || fail "the server's package has no web/$file"
+  done
+  [[ -f "$dropin" ]] || fail "the web files come without the unit's drop-in"
+  grep -qx 'Environment="PIXELSIFTER_TIMES_WEB=--web-root /usr/share/pixelsifter-times/web"' "$dropin" ||
+    fail "the drop-in names another web root: $(cat "$dropin")"
+  command -v curl >/dev/null || fail "curl is not installed (tools/install-deps.sh installs it)"
+  "$work/times/usr/bin/pixelsifter-times" --listen 127.0.0.1:0 --database "sqlite:$work/times.db" \
+    --web-root "$web" >"$work/server.out" 2>"$work/server.err" &
+  server_pid=$!
+  address=""
+  for _ in $(seq 100); do
+    address=$(grep -o 'http://127.0.0.1:[0-9]*/' "$work/server.out" || true)
+    [[ -n "$address" ]] && break
+    kill -0 "$server_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [[ -n "$address" ]] || { kill -9 "$server_pid" 2>/dev/null || true; fail "the packaged server did not start: $(cat "$work/server.err")"; }
+  page=$(curl -s --max-time 10 "${address}play/" || true)
+  kill -9 "$server_pid" 2>/dev/null || true
+  wait "$server_pid" 2>/dev/null || true
+  [[ "$page" == "$(cat "$web/index.html")" ]] || fail "the packaged server's /play/ is not the packaged page: ${page:0:200}"
+  played="with the game for the browser at /play/"
+else
+  played="without the game for the browser"
+fi
+
 dpkg-deb -e "${times[0]}" "$work/times-control"
 for script in postinst prerm postrm; do
   [[ -x "$work/times-control/$script" ]] || fail "the server's package has no $script"
@@ -199,4 +235,4 @@ env -u DISPLAY HOME="$work/home" XDG_DATA_HOME="$work/home/blocked" "$root/usr/g
 grep -q "cannot create the directory $work/home/blocked/pixelsifter" "$work/game.log" ||
   fail "the launcher did not say why: $(cat "$work/game.log")"
 
-echo "PASS: $(basename "$deb") and $(basename "${times[0]}"): contents, manual pages, desktop entry, metainfo, icons, dependencies; launcher keeps its files in the data directory; installed help found"
+echo "PASS: $(basename "$deb") and $(basename "${times[0]}") ($played): contents, manual pages, desktop entry, metainfo, icons, dependencies; launcher keeps its files in the data directory; installed help found"
