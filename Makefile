@@ -10,7 +10,8 @@
 # Also:
 #   make test-release   the whole suite on the release build, as shipped
 #   make package        the Debian packages (build/package/*.deb): a release build
-#                       of only what they ship, with Debian's hardening flags
+#                       of only what they ship, with Debian's hardening flags,
+#                       the server's with the browser build of make web
 JOBS ?= $(shell nproc)
 RELEASE := build/release
 TESTING := build/test
@@ -49,8 +50,8 @@ test: deps testbuild
 test-release: deps release
 	cd $(RELEASE) && ctest --output-on-failure -j2
 
-package: deps
-	@JOBS=$(JOBS) bash packaging/build-packages.sh build/package
+package: deps web
+	@JOBS=$(JOBS) WEB_SITE=$(WEB) bash packaging/build-packages.sh build/package
 
 deps:
 	@bash tools/install-deps.sh test
