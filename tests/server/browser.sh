@@ -64,7 +64,7 @@ browse() {  # what-to-do... url
 browse --dump-dom "$base$path" >"$work/upload.html" || fail "chromium could not open the upload link"
 grep -q '<tr class="mark" id="mark"><td class="n">1</td><td title="Tester"><bdi>Tester</bdi></td>' "$work/upload.html" ||
   fail "the upload did not land on the table with Tester marked: $(head -c 2000 "$work/upload.html")"
-grep -q 'Tester enters the Beginner table' "$work/upload.html" || fail "no notice of the new entry"
+grep -q '<bdi>Tester</bdi> enters the Beginner table' "$work/upload.html" || fail "no notice of the new entry"
 
 browse --dump-dom "$base/" >"$work/page.html" || fail "chromium could not open the page"
 for heading in Beginner Intermediate Expert; do
