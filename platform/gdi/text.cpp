@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/gdi/argb.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/glyphs.h"

@@ -146,7 +146,10 @@ TEST_F(GlyphTables, EveryGlyphIsTheFontFilesGlyph) {
                 ASSERT_EQ(x.inkTop, y.inkTop) << c;
                 ASSERT_EQ(x.inkWidth, y.inkWidth) << c;
                 ASSERT_EQ(x.inkHeight, y.inkHeight) << c;
-                ASSERT_EQ(0, std::memcmp(x.coverage, y.coverage, size_t(x.inkWidth) * size_t(x.inkHeight))) << c;
+                const size_t inked = size_t(x.inkWidth) * size_t(x.inkHeight);
+                if (inked > 0) {
+                    ASSERT_EQ(0, std::memcmp(x.coverage, y.coverage, inked)) << c;
+                }
             }
             ++compared;
         }
