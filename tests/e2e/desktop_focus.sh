@@ -25,15 +25,44 @@ popups() {
   return 0
 }
 
+# Waits until the X keyboard focus is on this window and the game has taken in
+# the change.
+focus_on() {  # window, when
+  focus_taken "$1" || fail "$2: the focus did not come"
+}
+
+# Waits until the game's Help menu popup is on the screen. When it does not
+# come, a second Alt+H tells a lost key from a menu that cannot open at all;
+# the test fails either way.
+menu_shown() {
+  for _ in $(seq 30); do
+    [[ -n "$(popups)" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+menu_open() {  # when
+  menu_shown && return 0
+  local focus second="a second Alt+H did not open it either"
+  focus=$(xdotool getwindowfocus getwindowname 2>&1)
+  xdotool key alt+h
+  menu_shown && second="a second Alt+H opened it"
+  fail "$1: Alt+H opened no menu (the focus is on \"$focus\"; $second)"
+}
+
+# Waits until no window with this title is left.
+closed() {  # title, what failed
+  for _ in $(seq 30); do
+    xdotool search --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "$2"
+}
+
 # Alt+H, typed to whatever has the focus, must open the game's Help menu.
 keys_reach_the_game() {  # when
   xdotool key alt+h
-  for _ in $(seq 30); do
-    [[ -n "$(popups)" ]] && break
-    sleep 0.1
-  done
-  [[ -n "$(popups)" ]] ||
-    fail "$1: Alt+H opened no menu (the focus is on \"$(xdotool getwindowfocus getwindowname 2>&1)\")"
+  menu_open "$1"
   xdotool key Escape Escape
   for _ in $(seq 30); do
     [[ -z "$(popups)" ]] && return 0
@@ -42,33 +71,41 @@ keys_reach_the_game() {  # when
   fail "$1: the menu did not close on Escape"
 }
 
+# The version dialog from the Help menu. The V is typed once the menu is open
+# and the game idle: the popup takes the keyboard focus when it opens, and a V
+# typed at once behind Alt+H may reach the game before the menu it chooses from.
+# Sets `version` to the dialog.
+version_dialog() {  # when
+  xdotool key alt+h
+  menu_open "$1"
+  game_idle
+  xdotool key v
+  version=$(waitwindow "Version Information") || fail "$1: no version dialog"
+}
+
 xdotool windowfocus --sync "$window"
+focus_on "$window" "at the start"
 keys_reach_the_game "at the start"
 
-# A dialog closed with Escape hands the focus back to the main window.
-xdotool key alt+h v
-waitwindow "Version Information" >/dev/null || fail "no version dialog"
-sleep 0.3
+# A dialog closed with Escape hands the focus back to the main window. A key
+# reaches a window only once it has the focus: each step waits for that.
+focus_on "$window" "after the menu closed"
+version_dialog "after the first menu"
+focus_on "$version" "the version dialog opened"
 xdotool key Escape
-for _ in $(seq 30); do
-  xdotool search --name '^Version Information$' >/dev/null 2>&1 || break
-  sleep 0.1
-done
-sleep 0.3
+closed "Version Information" "Escape did not close the version dialog"
+focus_on "$window" "after the version dialog closed"
 keys_reach_the_game "after the version dialog closed"
 
 # So does the best-times table closed by a click on its OK button (template
 # units (120, 60) to (150, 73), at 10-point base units of 8 x 15 pixels).
+focus_on "$window" "after the menu closed"
 xdotool key F12
 table=$(waitwindow "High Scores") || fail "no best-times table"
-sleep 0.3
+focus_on "$table" "the best-times table opened"
 xdotool mousemove --window "$table" $((135 * 8 / 4)) $((66 * 15 / 8)) click 1
-for _ in $(seq 30); do
-  xdotool search --name '^High Scores$' >/dev/null 2>&1 || break
-  sleep 0.1
-done
-xdotool search --name '^High Scores$' >/dev/null 2>&1 && fail "the click on OK did not close the table"
-sleep 0.3
+closed "High Scores" "the click on OK did not close the table"
+focus_on "$window" "after the best-times table closed"
 keys_reach_the_game "after the best-times table closed"
 
 # Another program takes the focus; a click on the main window's margin takes
@@ -77,29 +114,23 @@ xmessage -geometry +600+400 "another program" &
 helper_pid=$!
 other=$(waitwindow xmessage) || fail "xmessage did not appear"
 xdotool windowfocus --sync "$other"
-xdotool mousemove --window "$window" 2 $(( $(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p') - 3 )) click 1
-sleep 0.3
+margin_click() {
+  xdotool mousemove --window "$window" 2 $(( $(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p') - 3 )) click 1
+}
+margin_click
+focus_on "$window" "after a click on the main window"
 keys_reach_the_game "after a click on the main window"
 
 # With a dialog up, a click on the main window brings the dialog the focus,
 # even when another program had it.
-xdotool key alt+h v
-version=$(waitwindow "Version Information") || fail "no version dialog"
-sleep 0.3
+focus_on "$window" "after the menu closed"
+version_dialog "before the click with a dialog up"
+focus_on "$version" "the version dialog opened"
 xdotool windowfocus --sync "$other"
-xdotool mousemove --window "$window" 2 $(( $(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p') - 3 )) click 1
-for _ in $(seq 30); do
-  (( $(xdotool getwindowfocus 2>/dev/null || echo 0) == version )) && break
-  sleep 0.1
-done
-(( $(xdotool getwindowfocus 2>/dev/null || echo 0) == version )) ||
-  fail "a click on the main window left the focus on \"$(xdotool getwindowfocus getwindowname 2>&1)\", not on its dialog"
+margin_click
+focus_on "$version" "a click on the main window with its dialog up"
 xdotool key Escape
-for _ in $(seq 30); do
-  xdotool search --name '^Version Information$' >/dev/null 2>&1 || break
-  sleep 0.1
-done
-xdotool search --name '^Version Information$' >/dev/null 2>&1 && fail "Escape did not close the dialog"
+closed "Version Information" "Escape did not close the dialog"
 
 stop "$helper_pid"
 helper_pid=""

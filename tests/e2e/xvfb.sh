@@ -82,6 +82,42 @@ waitwindow() {
   return 1
 }
 
+# Waits until the program has handled every event sent to it so far: it sleeps
+# in its wait for input (poll or select) and does not wake between two looks.
+# A key typed right after a change of the keyboard focus may otherwise reach
+# the program in one batch with the focus event, where the window layer takes
+# a modifier pressed then for the desktop's restatement of a held key.
+game_idle() {
+  local last="" now call
+  for _ in $(seq 250); do
+    call=$(cut -d' ' -f1 "/proc/$game_pid/syscall" 2>/dev/null || true)
+    [[ -n "$call" ]] || call=$(cat "/proc/$game_pid/wchan" 2>/dev/null || true)
+    now=$(grep -h '_ctxt_switches' "/proc/$game_pid/status" 2>/dev/null | tr -d ' \t\n' || true)
+    case "$call" in
+      7 | 23 | 232 | 270 | 271 | 281 | *poll* | *select*) [[ -n "$now" && "$now" == "$last" ]] && return 0 ;;
+    esac
+    last=$now
+    sleep 0.02
+  done
+  kill -0 "$game_pid" 2>/dev/null || fail "the program ended"
+  fail "the program never went idle (in $(cat "/proc/$game_pid/wchan" 2>/dev/null || echo "?"))"
+}
+
+# Waits until the X keyboard focus is on this window and the program has taken
+# in the change (see game_idle). Returns 1, and prints where the focus is, when
+# it does not come.
+focus_taken() {  # window
+  for _ in $(seq 50); do
+    if (($(xdotool getwindowfocus 2>/dev/null || echo 0) == $1)); then
+      game_idle
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "the keyboard focus is on \"$(xdotool getwindowfocus getwindowname 2>&1)\"" >&2
+  return 1
+}
+
 geometry() {  # x y width height of a window
   eval "$(xdotool getwindowgeometry --shell "$1")"
   echo "$X $Y $WIDTH $HEIGHT"
