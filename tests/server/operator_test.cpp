@@ -7,8 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -254,6 +257,36 @@ TEST_P(ModerateTest, BannedNameIsRefusedWithAPageThatSaysSo) {
     EXPECT_EQ(upload("troll", 0, 5), 303);
     EXPECT_EQ(moderate({"unban", "troll"}).status, 1);
     EXPECT_EQ(moderate({"ban", std::string(30, 'x')}).status, 2);
+}
+
+// Uploads keep arriving while the operator works: every command waits its turn
+// for the database (SQLite's single writer) instead of failing, and no upload
+// fails because of it. Bounded: 400 uploads or 60 s, whichever comes first.
+TEST_P(ModerateTest, CommandsAndUploadsShareTheDatabase) {
+    std::atomic<bool> done{false};
+    std::atomic<int> uploads{0}, failed{0};
+    std::thread traffic([&] {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (int i = 0; i < 400 && !done && std::chrono::steady_clock::now() < deadline; i++) {
+            int status = upload("busy" + std::to_string(i % 50), i % 3, 100 + i % 200);
+            uploads++;
+            if (status != 303) failed++;
+        }
+    });
+    for (int round = 0; round < 5; round++) {
+        std::string name = "mod" + std::to_string(round);
+        ASSERT_EQ(upload(name, 0, 10 + round), 303);
+        Finished removed = moderate({"delete", "--level", "0", "--name", name});
+        EXPECT_EQ(removed.status, 0) << removed.out << removed.err;
+        Finished banned = moderate({"ban", name});
+        EXPECT_EQ(banned.status, 0) << banned.out << banned.err;
+        EXPECT_EQ(upload(name, 0, 5), 403) << name;
+    }
+    done = true;
+    traffic.join();
+    EXPECT_GT(uploads.load(), 0);
+    EXPECT_EQ(failed.load(), 0) << "of " << uploads.load() << " uploads";
+    EXPECT_EQ(page(0).find("<bdi>mod"), std::string::npos);
 }
 
 const char* kindname(Kind kind) { return kind == Kind::sqlite ? "SQLite" : "PostgreSQL"; }
