@@ -32,13 +32,16 @@ std::string uploadpath(const std::string& name, int level, int seconds) {
 }
 
 // A store that passes everything on, except that its uploads and reads fail
-// while `failing` is set, as a database that went away would.
+// while `failing` is set, as a database that went away would, and its uploads
+// take their time when asked to, as a busy disk would.
 class OutageStore : public times::Store {
 public:
     explicit OutageStore(times::Store& store) : store_(store) {}
     std::atomic<bool> failing{false};
+    std::atomic<int> slowmilliseconds{0};  // each upload takes this long first
 
     times::Recorded record(const times::Upload& upload, long long now) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(slowmilliseconds.load()));
         if (failing) throw times::StoreError("the database is not there");
         return store_.record(upload, now);
     }
@@ -70,6 +73,7 @@ protected:
         settings.port = 0;
         settings.ratelimit = 0;
         settings.limits.workers = 4;
+        settings.limits.eventthreads = 2;
         settings.clock.unixtime = [this] { return unixtime.load(); };
         settings.clock.steady = [this] { return Steady::time_point(std::chrono::seconds(steadyseconds.load())); };
         settings.log = [this](const std::string& line) {
@@ -162,6 +166,32 @@ TEST_F(InProcess, AnOutageIsLoggedOnceAMinuteWithTheNumberOfFailedUploadsAndRead
     steadyseconds += 120;
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(lines("failed").size(), 4u);
+}
+
+TEST_F(InProcess, UploadsWaitingForASlowDatabaseHoldUpNoOneElse) {
+    outage->slowmilliseconds = 1500;
+    std::vector<std::thread> uploaders;
+    std::atomic<int> stored{0};
+    for (int i = 0; i < 3; i++) {  // three of the four workers wait for the database
+        uploaders.emplace_back([&, i] {
+            std::optional<timestest::Response> answer =
+                timestest::fetch(port, uploadpath("patient" + std::to_string(i), 2, 300 + i));
+            if (answer && answer->status == 303) stored++;
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto start = Steady::now();
+    std::optional<timestest::Response> page = timestest::fetch(port, "/?level=1");
+    timestest::HttpConnection refused(port);
+    refused.send("POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 1\r\n\r\nx");
+    std::optional<timestest::Response> refusal = refused.read(5000);
+    double seconds = std::chrono::duration<double>(Steady::now() - start).count();
+    for (std::thread& uploader : uploaders) uploader.join();
+    ASSERT_TRUE(page && refusal);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_EQ(refusal->status, 405);
+    EXPECT_LT(seconds, 1.0) << "the page and the refusal waited for the uploads";
+    EXPECT_EQ(stored, 3);
 }
 
 TEST_F(InProcess, ABannedNameIsRefusedWithItsPageAndNothingStored) {
