@@ -68,8 +68,10 @@ int main(int argc, char** argv) {
             times::openstore(options.database, options.service.limits.workers, options.sqlitesync);
         times::Service service(*store, options.service);
         int port = service.bind();
-        printf("pixelsifter-times: serving http://%s:%d/ from %s\n", options.service.host.c_str(),
-               port, options.database.c_str());
+        const std::string& host = options.service.host;
+        std::string shown = host.find(':') != std::string::npos ? "[" + host + "]" : host;  // IPv6
+        printf("pixelsifter-times: serving http://%s:%d/ from %s\n", shown.c_str(), port,
+               options.database.c_str());
         fflush(stdout);
 
         std::thread stopper([&] {
