@@ -42,6 +42,7 @@ void px_web_present(int id, const uint32_t* pixels, int stride, int x, int y, in
 int px_web_pending();
 int px_web_take(int* records, int most);
 void px_web_wait(int timeoutMs);
+void px_web_yield();
 int px_web_open(const char* url);
 void px_web_origin(char* buffer, int size);
 void px_web_page_base(char* buffer, int size);
@@ -58,7 +59,7 @@ void (*pageHidden)() = nullptr;
 
 // A long computation that pumps the queue gives the browser a turn this often,
 // so the page keeps painting and a click on Cancel arrives.
-const auto kYieldEveryMs = std::chrono::milliseconds(30);
+const auto kYieldEveryMs = std::chrono::milliseconds(20);
 const auto kPollEveryMs = std::chrono::milliseconds(1);
 
 int IdOf(HWND hwnd) { return static_cast<int>(reinterpret_cast<intptr_t>(hwnd)); }
@@ -115,7 +116,7 @@ public:
         Clock::time_point now = Clock::now();
         if (now - lastYield_ >= kYieldEveryMs) {
             FlushPresents();
-            emscripten_sleep(0);
+            px_web_yield();
             now = lastYield_ = Clock::now();
             force = true;
         }

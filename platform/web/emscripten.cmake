@@ -7,7 +7,7 @@ add_link_options("SHELL:-sGLOBAL_BASE=65536" "SHELL:-sALLOW_MEMORY_GROWTH=1")
 # sleep through ASYNCIFY; the data directory comes from IndexedDB before start.
 set(PIXELSIFTER_WEB_LINK
   "SHELL:-sASYNCIFY"
-  "SHELL:-sASYNCIFY_IMPORTS=['px_web_wait','px_web_sync_files']"
+  "SHELL:-sASYNCIFY_IMPORTS=['px_web_wait','px_web_sync_files','px_web_yield']"
   "SHELL:-sASYNCIFY_STACK_SIZE=65536"
   "SHELL:-sENVIRONMENT=web"
   "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/pre.js")

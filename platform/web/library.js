@@ -435,6 +435,18 @@ var LibraryPixelsifterWeb = {
     });
   },
 
+  // Gives the browser a turn (input, painting) in the middle of a long
+  // computation and comes back at once: a message to ourselves, without the
+  // few milliseconds a timer of 0 would wait.
+  px_web_yield__deps: ['$PX'],
+  px_web_yield: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      if (!PX.turn) PX.turn = new MessageChannel();
+      PX.turn.port1.onmessage = function() { wakeUp(0); };
+      PX.turn.port2.postMessage(0);
+    });
+  },
+
   // Opens an address in a new tab; false when the browser refused (a popup blocker).
   px_web_open__deps: ['$PX'],
   px_web_open: function(url) {
