@@ -116,8 +116,13 @@ for script in postinst prerm postrm; do
   [[ -x "$work/times-control/$script" ]] || fail "the server's package has no $script"
 done
 grep -q 'deb-systemd-helper enable' "$work/times-control/postinst" || fail "the server's package enables nothing"
-man -l "$work/times/usr/share/man/man8/pixelsifter-times.8.gz" 2>&1 | grep -q "pixelsifter-times - World Best Times server" ||
-  fail "man cannot show pixelsifter-times(8)"
+man -l "$work/times/usr/share/man/man8/pixelsifter-times.8.gz" >"$work/times.man" 2>&1
+grep -q "pixelsifter-times - World Best Times server" "$work/times.man" || fail "man cannot show pixelsifter-times(8)"
+# Every option and moderation command the program knows is in its manual page.
+usage=$("$work/times/usr/bin/pixelsifter-times" --help; "$work/times/usr/bin/pixelsifter-times" moderate --help)
+for word in $(grep -oE -- '--[a-z][a-z-]*' <<<"$usage" | sort -u) moderate list delete ban unban bans; do
+  grep -qE -- "(^|[^a-z-])$word([^a-z-]|$)" "$work/times.man" || fail "pixelsifter-times(8) does not mention $word"
+done
 
 desktop-file-validate "$root/usr/share/applications/pixelsifter.desktop" >"$work/validate.log" 2>&1 ||
   fail "desktop-file-validate: $(cat "$work/validate.log")"
