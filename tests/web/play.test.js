@@ -1,7 +1,8 @@
 // Chromium plays the game served by pixelsifter-times at /play/: a Beginner game
 // won on a known board, the name dialog, the upload tab landing on the table
 // with the winner, a reload that keeps the settings and best times, a loss, the
-// menu by mouse and by Alt, the best-times dialog, and a finger's tap and hold.
+// menu by mouse and by Alt, the best-times dialog, the help and web-site links,
+// and a finger's tap and hold.
 'use strict';
 
 const fs = require('fs');
@@ -192,6 +193,32 @@ h.run([
     const close = await page.$(`[data-window="${dialog.id}"] .close`);
     await close.click();
     await h.noWindowTitled(page, 'High Scores');
+  }],
+
+  ['links: F1 opens the help beside the game, the web-site item the site\'s front page', async () => {
+    const opened = async (action) => {
+      const tab = new Promise((resolve) => browser.once('targetcreated', resolve));
+      await action();
+      const target = await Promise.race([tab, new Promise((_, no) => setTimeout(() => no(new Error('no new tab')), 15000))]);
+      const page2 = await target.page();
+      await page2.waitForFunction(() => document.readyState === 'complete', {timeout: 15000});
+      const found = {url: page2.url(), text: await page2.evaluate(() => document.body ? document.body.innerText : '')};
+      await page2.close();
+      await page.bringToFront();
+      return found;
+    };
+    const help = await opened(() => press('F1'));
+    if (help.url !== `${server.origin}/play/help/index.html`) h.fail(`F1 opened ${help.url}`);
+    if (!/Pixelsifter/.test(help.text)) h.fail('the help page shows no help');
+    const site = await opened(async () => {
+      await page.keyboard.down('Alt');
+      await press('h');
+      await page.keyboard.up('Alt');
+      await h.waitFor('the Help menu', async () => (await h.windows(page)).some((w) => w.shown && !w.captioned));
+      await press('p');
+    });
+    if (site.url !== `${server.origin}/`) h.fail(`the web-site item opened ${site.url}`);
+    if (!site.text.includes(NAME)) h.fail('the front page does not show the table with the winner');
   }],
 
   ['a finger: a tap clears, a hold flags like a right click', async () => {
