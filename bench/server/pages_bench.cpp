@@ -66,7 +66,10 @@ struct Fixture {
             cluster->sql("bench",
                          "INSERT INTO times SELECT i % 3, convert_to('player' || (i * 7919 % " +
                              std::to_string(kRows) + "), 'UTF8'), (i * 31) % 1000, 1700000000 + 60 * i"
-                             " FROM generate_series(0, " + std::to_string(kRows - 1) + ") AS i; ANALYZE times");
+                             " FROM generate_series(0, " + std::to_string(kRows - 1) + ") AS i");
+            // As autovacuum leaves a live database: the counts' rows, updated
+            // by every insert above, without their dead versions.
+            cluster->sql("bench", "VACUUM ANALYZE");
             postgresql = times::openstore(url, 2);
         }
     }
