@@ -1,6 +1,9 @@
 // "hiscores.dat": one best time per level. The file keeps the layout it was found
 // in: without a header (three entries) or with the header of version 1.1 (the
-// whole table of 4 x 10 entries).
+// whole table of 4 x 10 entries), and becomes 1.1 only when another game has
+// written it so meanwhile. Games sharing the directory each remember the table
+// as they last saw it on the disk, which tells their own changes from the
+// others' when they save.
 #include "records/besttimes.h"
 
 #include <cmath>
