@@ -102,9 +102,14 @@ private:
     std::vector<int> lengths_, formats_;
 };
 
+// libpq's message may run over several lines (a DETAIL, a HINT): one line,
+// for the log and the start-up refusal.
 std::string errortext(PGconn* connection) {
     std::string message = PQerrorMessage(connection);
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+    for (char& c : message) {
+        if (c == '\n') c = ' ';
+    }
     return "PostgreSQL: " + message;
 }
 
@@ -193,10 +198,6 @@ PGconn* connect(const std::string& url) {
     if (PQstatus(connection) != CONNECTION_OK) {
         std::string message = errortext(connection);
         PQfinish(connection);
-        // libpq's message may run over several lines: one line for the log.
-        for (char& c : message) {
-            if (c == '\n') c = ' ';
-        }
         throw StoreError("cannot connect to the database " + withoutpassword(url) + ": " + message);
     }
     // "relation already exists, skipping" and the like are not for the log.
