@@ -9,8 +9,8 @@ namespace {
 using times::Headers;
 
 TEST(RequestHead, RefusedHeads) {
-    Headers many;
-    for (int i = 0; i < 65; i++) many.emplace_back("X-" + std::to_string(i), "1");
+    Headers many = {{"Host", "x"}};  // and 64 more
+    for (int i = 0; i < 64; i++) many.emplace_back("X-" + std::to_string(i), "1");
     struct Case {
         const char* what;
         const char* method;
@@ -27,15 +27,13 @@ TEST(RequestHead, RefusedHeads) {
         {"lower-case get", "get", "HTTP/1.1", {{"Host", "x"}}, 405},
         {"Content-Length on GET", "GET", "HTTP/1.1", {{"Host", "x"}, {"content-length", "0"}}, 400},
         {"Transfer-Encoding on HEAD", "HEAD", "HTTP/1.1", {{"Host", "x"}, {"Transfer-Encoding", "chunked"}}, 400},
-        {"64 header lines", "GET", "HTTP/1.1", Headers(many.begin(), many.begin() + 63), 0},
+        {"64 header lines", "GET", "HTTP/1.1", Headers(many.begin(), many.begin() + 64), 0},
         {"65 header lines", "GET", "HTTP/1.1", many, 431},
     };
     for (const Case& test : cases) {
-        Headers headers = test.headers;
-        if (std::string(test.what).find("header lines") != std::string::npos) headers.emplace_back("Host", "x");
-        std::optional<times::Refusal> refusal = times::refusehead(test.method, test.version, headers);
+        std::optional<times::Refusal> refusal = times::refusehead(test.method, test.version, test.headers);
         EXPECT_EQ(refusal ? refusal->status : 0, test.status) << test.what;
-        if (refusal) EXPECT_FALSE(refusal->reason.empty()) << test.what;
+        EXPECT_TRUE(!refusal || !refusal->reason.empty()) << test.what;
     }
 }
 
