@@ -6,7 +6,8 @@
 #
 #   bench/startup/startup.sh [build directory] [runs per program and scale]
 #
-# Prints the median wall time of each and the median ratio game / minimal.
+# Prints the median wall time of each and the ratio game / minimal, and the
+# same for the processor time each used.
 set -euo pipefail
 
 build=$(cd "${1:-build/release}" && pwd)
@@ -33,12 +34,18 @@ export DISPLAY=":$(head -n1 "$work/display")"
 export SDL_VIDEODRIVER=x11 DBUS_SESSION_BUS_ADDRESS=disabled:
 mkdir "$work/run" && cd "$work/run"
 
-# Microseconds one run of a program takes, from fork to exit.
+# Microseconds one run of a program takes, from fork to exit, and the
+# processor time it used (user and system, milliseconds; on a busy machine the
+# steadier of the two). Runs in its own subshell, whose only child is the program.
 elapsed() {
   local start=$EPOCHREALTIME
   "$@" >/dev/null 2>&1 || { echo "$* failed" >&2; exit 1; }
   local end=$EPOCHREALTIME
-  echo $(( (${end/./} - ${start/./}) ))
+  local file="$work/times.$BASHPID" cpu
+  times >"$file"   # a builtin with a redirection: counted in this shell, not in a copy of it
+  cpu=$(awk 'NR == 2 { split($1 " " $2, t, /[ms ]+/); print (t[1] * 60 + t[2] + t[3] * 60 + t[4]) * 1000 }' "$file")
+  rm -f "$file"
+  echo "$(( (${end/./} - ${start/./}) )) $cpu"
 }
 
 median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
@@ -51,8 +58,11 @@ for scale in 1 2; do
     (( i > 3 )) || continue   # warm-up: the page cache and the X server's first clients
     echo "$g" >>"$work/game" && echo "$m" >>"$work/minimal"
   done
-  gm=$(median <"$work/game")
-  mm=$(median <"$work/minimal")
-  awk -v s="$scale" -v g="$gm" -v m="$mm" -v n="$runs" \
-    'BEGIN { printf "scale %d: game %.1f ms, minimal SDL2 %.1f ms, median ratio %.2f (%d runs each)\n", s, g / 1000, m / 1000, g / m, n }'
+  gm=$(cut -d' ' -f1 "$work/game" | median)
+  mm=$(cut -d' ' -f1 "$work/minimal" | median)
+  gc=$(cut -d' ' -f2 "$work/game" | median)
+  mc=$(cut -d' ' -f2 "$work/minimal" | median)
+  awk -v s="$scale" -v g="$gm" -v m="$mm" -v gc="$gc" -v mc="$mc" -v n="$runs" \
+    'BEGIN { printf "scale %d: game %.1f ms, minimal SDL2 %.1f ms, median ratio %.2f; processor time %.0f ms against %.0f ms, ratio %.2f (%d runs each)\n",
+             s, g / 1000, m / 1000, g / m, gc, mc, (mc > 0 ? gc / mc : 0), n }'
 done
