@@ -110,25 +110,29 @@ bool plainascii(const std::string& name) {
     return true;
 }
 
+// Whether the UTF-8 text holds a control character (C0, DEL, C1) or one that
+// sets the direction of text (U+061C, U+200E, U+200F, U+202A to U+202E,
+// U+2066 to U+2069), which would upset a terminal or turn its line around.
+bool controlordirection(const std::string& text) {
+    auto at = [&](size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+    for (size_t i = 0; i < text.size(); i++) {
+        unsigned int c = at(i), next = at(i + 1), third = at(i + 2);
+        if (c < 0x20 || c == 0x7F) return true;
+        if (c == 0xC2 && next >= 0x80 && next < 0xA0) return true;  // U+0080 to U+009F
+        if (c == 0xD8 && next == 0x9C) return true;
+        if (c == 0xE2 && next == 0x80 && (third == 0x8E || third == 0x8F || (third >= 0xAA && third <= 0xAE))) {
+            return true;
+        }
+        if (c == 0xE2 && next == 0x81 && third >= 0xA6 && third <= 0xA9) return true;
+    }
+    return false;
+}
+
 // A name for the terminal: as the page shows it when that is harmless,
-// percent-encoded when it holds control or direction characters.
+// percent-encoded otherwise.
 std::string forterminal(const std::string& name) {
     std::string shown = displaytext(name);
-    for (size_t i = 0; i < shown.size(); i++) {
-        unsigned char c = shown[i];
-        bool control = c < 0x20 || c == 0x7F || (c == 0xC2 && i + 1 < shown.size() &&
-                                                 static_cast<unsigned char>(shown[i + 1]) < 0xA0);
-        // U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069 (E2 80 8E ... E2 81 A9); U+061C (D8 9C).
-        bool direction = false;
-        if (c == 0xE2 && i + 2 < shown.size()) {
-            unsigned char b = shown[i + 1], d = shown[i + 2];
-            direction = (b == 0x80 && (d == 0x8E || d == 0x8F || (d >= 0xAA && d <= 0xAE))) ||
-                        (b == 0x81 && d >= 0xA6 && d <= 0xA9);
-        }
-        direction = direction || (c == 0xD8 && i + 1 < shown.size() && static_cast<unsigned char>(shown[i + 1]) == 0x9C);
-        if (control || direction) return percentencode(name);
-    }
-    return shown;
+    return controlordirection(shown) ? percentencode(name) : shown;
 }
 
 // Quoted as shown, and percent-encoded beside it when that differs, for an
@@ -136,7 +140,8 @@ std::string forterminal(const std::string& name) {
 std::string described(const std::string& name) {
     std::string shown = forterminal(name);
     std::string text = "\"" + shown + "\"";
-    if (!plainascii(name) && shown != percentencode(name)) text += " (percent-encoded " + percentencode(name) + ")";
+    std::string encoded = percentencode(name);
+    if (!plainascii(name) && shown != encoded) text += " (percent-encoded " + encoded + ")";
     return text;
 }
 
