@@ -3,6 +3,8 @@
 // whole lines through DrawTextA for each of the game's faces at 1x, 2x and 3x
 // (where the larger sizes step down to fit the 1x box). And a table that is cut
 // short or carries more than it says is refused whole.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -179,6 +181,57 @@ TEST_F(GlyphTables, LinesDrawnFromTablesEqualLinesDrawnFromFontFiles) {
             EXPECT_GT(inked, size_t(2000 * scale * scale));
         }
         DeleteObject(font);
+    }
+}
+
+// The code page's bytes are the characters Windows-1252 gives them: each table
+// glyph is SDL_ttf's own rendering of that Unicode character.
+TEST_F(GlyphTables, BytesAreTheCodePagesCharacters) {
+    struct Character {
+        unsigned char byte;
+        uint32_t code;
+    };
+    const Character characters[] = {
+        {0x41, 0x0041}, {0x80, 0x20AC}, {0x85, 0x2026}, {0x8A, 0x0160}, {0x8C, 0x0152}, {0x93, 0x201C},
+        {0x96, 0x2013}, {0x97, 0x2014}, {0x99, 0x2122}, {0x9F, 0x0178}, {0xC5, 0x00C5}, {0xE9, 0x00E9},
+        {0xFF, 0x00FF},
+    };
+    ASSERT_EQ(TTF_WasInit() > 0 || TTF_Init() == 0, true);
+    for (bool bold : {false, true}) {
+        const int em = bold ? 15 : 11;
+        gdi::Typeface* table = gdi::FindTableTypeface(bold, em);
+        ASSERT_NE(table, nullptr);
+        const gdi::SystemFontFile file = gdi::FindSystemFont("Liberation Sans", bold, false);
+        TTF_Font* font = TTF_OpenFontIndex(file.file.c_str(), em, file.index);
+        ASSERT_NE(font, nullptr) << file.file;
+        for (const Character& c : characters) {
+            SCOPED_TRACE(std::to_string(c.byte) + (bold ? " bold" : " regular"));
+            int advance = 0;
+            ASSERT_EQ(TTF_GlyphMetrics32(font, c.code, nullptr, nullptr, nullptr, nullptr, &advance), 0);
+            SDL_Surface* rendered = SDL_ConvertSurfaceFormat(
+                TTF_RenderGlyph32_Blended(font, c.code, SDL_Color{255, 255, 255, 255}), SDL_PIXELFORMAT_ARGB8888, 0);
+            ASSERT_NE(rendered, nullptr);
+            std::vector<uint8_t> picture;
+            for (int y = 0; y < rendered->h; ++y) {
+                const auto* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(rendered->pixels) +
+                                                                     y * rendered->pitch);
+                for (int x = 0; x < rendered->w; ++x) picture.push_back(uint8_t(row[x] >> 24));
+            }
+            const gdi::Glyph& glyph = table->GlyphOf(c.byte);
+            EXPECT_EQ(glyph.advance, advance);
+            ASSERT_EQ(glyph.width, rendered->w);
+            ASSERT_EQ(glyph.height, rendered->h);
+            std::vector<uint8_t> fromTable(picture.size(), 0);
+            for (int y = 0; y < glyph.inkHeight; ++y) {
+                for (int x = 0; x < glyph.inkWidth; ++x) {
+                    fromTable[size_t(glyph.inkTop + y) * size_t(glyph.width) + size_t(glyph.inkLeft + x)] =
+                        glyph.coverage[size_t(y) * size_t(glyph.inkWidth) + size_t(x)];
+                }
+            }
+            EXPECT_EQ(fromTable, picture);
+            SDL_FreeSurface(rendered);
+        }
+        TTF_CloseFont(font);
     }
 }
 
