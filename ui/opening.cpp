@@ -11,7 +11,8 @@ static Opening lastopening = OPENINGHELP;
 static const DWORD OPENERGRACEMS = 2000;
 static const UINT_PTR AWAITTIMER = 2901;
 
-const char* openingfailure(Opening what) {
+// The words of each failure, for the player.
+static const char* openingfailure(Opening what) {
     switch (what) {
     case OPENINGHELP:
     case OPENINGHELPFILE:

@@ -23,6 +23,3 @@ void openedhelpfile();
 void awaitopener();
 // The main window's WM_OPENFAILED: the opener ended with `status`.
 void openerfailed(WPARAM status);
-
-// The words of each failure, for the player.
-const char* openingfailure(Opening what);
