@@ -20,6 +20,7 @@
 #include <fstream>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/backend.h"
 #include "platform/core/core.h"
@@ -38,7 +39,7 @@ void px_web_show(int id, int shown);
 void px_web_place(int id, int x, int y, int deviceWidth, int deviceHeight);
 void px_web_title(int id, const char* title);
 void px_web_raise(int id, int active);
-void px_web_present(int id, const uint32_t* pixels, int stride, int x, int y, int width, int height);
+void px_web_present(int id, const uint32_t* rgba, int x, int y, int width, int height);
 int px_web_pending();
 int px_web_take(int* records, int most);
 void px_web_wait(int timeoutMs);
@@ -61,6 +62,7 @@ void (*pageHidden)() = nullptr;
 // so the page keeps painting and a click on Cancel arrives.
 const auto kYieldEveryMs = std::chrono::milliseconds(20);
 const auto kPollEveryMs = std::chrono::milliseconds(1);
+const unsigned kPumpsPerLook = 16;
 
 int IdOf(HWND hwnd) { return static_cast<int>(reinterpret_cast<intptr_t>(hwnd)); }
 HWND HandleOf(int id) { return reinterpret_cast<HWND>(static_cast<intptr_t>(id)); }
@@ -75,36 +77,35 @@ class WebBackend : public Backend {
 public:
     using Clock = std::chrono::steady_clock;
 
-    void TopLevelCreated(Window& w) override {
-        const bool captioned = !IsMenuPopup(w) && (w.style & WS_CAPTION) == WS_CAPTION;
-        const bool closeBox = captioned && (w.style & WS_SYSMENU) != 0;
-        px_web_create(IdOf(w.handle), captioned, closeBox, w.title.c_str());
-        TopLevelPlaced(w);
-    }
+    // The page hears of a window only when the program waits (see Show): a
+    // window made and destroyed meanwhile (the repair's progress box on a
+    // quick board) never costs the page anything.
+    void TopLevelCreated(Window& w) override { shown_[w.handle] = Shown{}; }
 
     void TopLevelDestroyed(Window& w) override {
-        pending_.erase(w.handle);
-        px_web_destroy(IdOf(w.handle));
+        auto it = shown_.find(w.handle);
+        if (it == shown_.end()) return;
+        if (it->second.inPage) px_web_destroy(IdOf(w.handle));
+        shown_.erase(it);
     }
 
     void TopLevelShown(Window& w, bool shown) override {
-        px_web_show(IdOf(w.handle), shown);
         if (shown) MarkDirty(&w, RECT{0, 0, w.Width(), w.Height()});
     }
 
     void TopLevelPlaced(Window& w) override {
-        px_web_place(IdOf(w.handle), w.rect.left, w.rect.top, ToDevice(std::max(w.Width(), 1)),
-                     ToDevice(std::max(w.Height(), 1)));
+        Shown& s = shown_[w.handle];
+        s.placed = false;
         // A resized canvas starts blank: all of it is shown anew.
-        MarkDirty(&w, RECT{0, 0, w.Width(), w.Height()});
+        if (s.width != w.Width() || s.height != w.Height()) MarkDirty(&w, RECT{0, 0, w.Width(), w.Height()});
     }
 
-    void TopLevelTitled(Window& w) override { px_web_title(IdOf(w.handle), w.title.c_str()); }
+    void TopLevelTitled(Window& w) override { shown_[w.handle].titled = false; }
 
-    void TopLevelActivated(Window& w) override { px_web_raise(IdOf(w.handle), true); }
+    void TopLevelActivated(Window& w) override { raised_.push_back(w.handle); }
 
     void Present(Window& w, RECT dirty) override {
-        RECT& pending = pending_[w.handle];
+        RECT& pending = shown_[w.handle].pending;
         pending = Union(pending, dirty);
     }
 
@@ -112,10 +113,13 @@ public:
     // (the page does that); the core routes to the capturing window itself.
     void MouseCaptured(bool) override {}
 
+    // Reading the clock costs a call into the page: a loop that peeks at the
+    // queue thousands of times looks at it only every kPumpsPerLook calls.
     void Pump(bool force) override {
+        if (!force && ++pumps_ % kPumpsPerLook != 0) return;
         Clock::time_point now = Clock::now();
         if (now - lastYield_ >= kYieldEveryMs) {
-            FlushPresents();
+            Show();
             px_web_yield();
             now = lastYield_ = Clock::now();
             force = true;
@@ -126,7 +130,7 @@ public:
     }
 
     void Wait(long timeoutMs) override {
-        FlushPresents();
+        Show();
         if (endAtFirstWait) emscripten_force_exit(0);
         if (px_web_pending() == 0) px_web_wait(timeoutMs < 0 ? -1 : static_cast<int>(std::min(timeoutMs, 1L << 30)));
         lastYield_ = lastPoll_ = Clock::now();
@@ -227,19 +231,76 @@ private:
         return Find(hwnd) != nullptr ? hwnd : nullptr;
     }
 
-    void FlushPresents() {
-        for (auto& entry : pending_) {
-            Window* w = Find(entry.first);
-            RECT dirty = entry.second;
-            if (w == nullptr || !w->pixels || Empty(dirty)) continue;
-            const Pixels& p = *w->pixels;
-            RECT r{std::max<LONG>(dirty.left * p.scale, 0), std::max<LONG>(dirty.top * p.scale, 0),
-                   std::min<LONG>(dirty.right * p.scale, p.width), std::min<LONG>(dirty.bottom * p.scale, p.height)};
-            if (r.right <= r.left || r.bottom <= r.top) continue;
-            px_web_present(IdOf(entry.first), p.data.data(), p.width, r.left, r.top, r.right - r.left,
-                           r.bottom - r.top);
+    struct Shown {
+        bool inPage = false;  // the page has its frame
+        bool visible = false; // as the page shows it
+        bool placed = false;  // the page has its place and size
+        bool titled = true;   // the page has its title
+        int width = 0;        // the size the page has, program pixels
+        int height = 0;
+        RECT pending{};       // changed pixels the page has not been given
+    };
+
+    // Brings the page up to date: frames of the windows on the screen, their
+    // places, titles and changed pixels, bottom window first, then the
+    // activations in the order they came.
+    void Show() {
+        for (HWND hwnd : TopLevels()) {
+            Window* w = Find(hwnd);
+            auto it = shown_.find(hwnd);
+            if (w == nullptr || it == shown_.end()) continue;
+            Shown& s = it->second;
+            if (!s.inPage) {
+                if (!w->Visible()) continue;
+                const bool captioned = !IsMenuPopup(*w) && (w->style & WS_CAPTION) == WS_CAPTION;
+                px_web_create(IdOf(hwnd), captioned, captioned && (w->style & WS_SYSMENU) != 0, w->title.c_str());
+                s = Shown{};
+                s.inPage = true;
+                s.pending = RECT{0, 0, w->Width(), w->Height()};
+            }
+            if (!s.placed) {
+                px_web_place(IdOf(hwnd), w->rect.left, w->rect.top, ToDevice(std::max(w->Width(), 1)),
+                             ToDevice(std::max(w->Height(), 1)));
+                s.placed = true;
+                s.width = w->Width();
+                s.height = w->Height();
+            }
+            if (!s.titled) {
+                px_web_title(IdOf(hwnd), w->title.c_str());
+                s.titled = true;
+            }
+            if (!Empty(s.pending) && w->pixels) PresentPixels(hwnd, *w->pixels, s.pending);
+            s.pending = RECT{};
+            if (s.visible != w->Visible()) {
+                px_web_show(IdOf(hwnd), w->Visible());
+                s.visible = w->Visible();
+            }
         }
-        pending_.clear();
+        for (HWND hwnd : raised_) {
+            auto it = shown_.find(hwnd);
+            if (it != shown_.end() && it->second.inPage) px_web_raise(IdOf(hwnd), hwnd == ActiveWindow());
+        }
+        raised_.clear();
+    }
+
+    // The page takes pixels as bytes R, G, B, A: a rectangle of the window's
+    // 0x00RRGGBB pixels is turned into those here, faster than the page could.
+    void PresentPixels(HWND hwnd, const Pixels& p, RECT dirty) {
+        RECT r{std::max<LONG>(dirty.left * p.scale, 0), std::max<LONG>(dirty.top * p.scale, 0),
+               std::min<LONG>(dirty.right * p.scale, p.width), std::min<LONG>(dirty.bottom * p.scale, p.height)};
+        const int width = r.right - r.left;
+        const int height = r.bottom - r.top;
+        if (width <= 0 || height <= 0) return;
+        rgba_.resize(static_cast<size_t>(width) * height);
+        uint32_t* out = rgba_.data();
+        for (int y = r.top; y < r.bottom; ++y) {
+            const uint32_t* from = p.data.data() + static_cast<size_t>(y) * p.width + r.left;
+            for (int x = 0; x < width; ++x) {
+                const uint32_t c = from[x];
+                *out++ = 0xFF000000u | (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
+            }
+        }
+        px_web_present(IdOf(hwnd), rgba_.data(), r.left, r.top, width, height);
     }
 
     // What the program asks to open, as an address of the site that serves the
@@ -276,7 +337,10 @@ private:
         return status[0];
     }
 
-    std::unordered_map<HWND, RECT> pending_;
+    std::unordered_map<HWND, Shown> shown_;
+    std::vector<HWND> raised_;
+    std::vector<uint32_t> rgba_;
+    unsigned pumps_ = 0;
     Clock::time_point lastYield_ = Clock::now();
     Clock::time_point lastPoll_{};
     DWORD buttons_ = 0;

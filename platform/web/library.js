@@ -213,6 +213,7 @@ var LibraryPixelsifterWeb = {
         PX.push([PX.KIND.DESKTOPDOWN, 0, PX.toProgram(e.clientX - r.left), PX.toProgram(e.clientY - r.top),
                  PX.coreButton(e.button), PX.modKeys(e), 0, 0, 0]);
       });
+      window.addEventListener('resize', function() { PX.screen = null; });
       window.addEventListener('blur', function() { PX.push([PX.KIND.BLUR, 0, 0, 0, 0, 0, 0, 0, 0]); });
       // A closed tab sends no close message: the settings are saved whenever the
       // page is hidden, and stored before the handler returns (see storeNow).
@@ -252,6 +253,14 @@ var LibraryPixelsifterWeb = {
         console.warn('pixelsifter: the files could not be stored', e);
         return false;
       }
+    },
+
+    screen: null,
+
+    measureScreen: function() {
+      var w = PX.desktop.clientWidth || window.innerWidth;
+      var h = Math.max(PX.desktop.clientHeight, window.innerHeight - PX.desktop.getBoundingClientRect().top);
+      PX.screen = [PX.toProgram(w), PX.toProgram(h)];
     },
 
     // Where a window's frame stands on the page, in CSS pixels: the program's
@@ -302,12 +311,13 @@ var LibraryPixelsifterWeb = {
     delete Module['pixelsifterGlyphs3'];
   },
 
+  // The page's size in program pixels, measured when the page starts and when it
+  // is resized (measuring makes the browser lay the page out).
   px_web_screen__deps: ['$PX'],
   px_web_screen: function(size) {
-    var w = PX.desktop.clientWidth || window.innerWidth;
-    var h = Math.max(PX.desktop.clientHeight, window.innerHeight - PX.desktop.getBoundingClientRect().top);
-    HEAP32[size >> 2] = PX.toProgram(w);
-    HEAP32[(size >> 2) + 1] = PX.toProgram(h);
+    if (!PX.screen) PX.measureScreen();
+    HEAP32[size >> 2] = PX.screen[0];
+    HEAP32[(size >> 2) + 1] = PX.screen[1];
   },
 
   px_web_create__deps: ['$PX'],
@@ -358,6 +368,11 @@ var LibraryPixelsifterWeb = {
   px_web_place: function(id, x, y, deviceWidth, deviceHeight) {
     var win = PX.windows[id];
     if (!win) return;
+    if (win.x === x && win.y === y && win.canvas.width === deviceWidth && win.canvas.height === deviceHeight &&
+        win.placedAt === PX.scale) {
+      return;
+    }
+    win.placedAt = PX.scale;
     win.x = x;
     win.y = y;
     if (win.canvas.width !== deviceWidth || win.canvas.height !== deviceHeight) {
@@ -382,27 +397,17 @@ var LibraryPixelsifterWeb = {
     for (var other in PX.windows) PX.windows[other].frame.classList.toggle('active', active && +other === id);
   },
 
-  // Copies a rectangle of the window's 0x00RRGGBB pixels to its canvas.
+  // Puts a rectangle of R, G, B, A bytes (made by the backend) on the window's canvas.
   px_web_present__deps: ['$PX'],
-  px_web_present: function(id, pixels, stride, x, y, width, height) {
+  px_web_present: function(id, rgba, x, y, width, height) {
     var win = PX.windows[id];
     if (!win || width <= 0 || height <= 0) return;
     // When the page first showed the game, and last showed a change (for the benchmarks).
     var now = performance.now();
     if (!Module['firstFrameAt']) Module['firstFrameAt'] = now;
     Module['lastPresentAt'] = now;
-    var image = win.context.createImageData(width, height);
-    var out = new Uint32Array(image.data.buffer);
-    var from = pixels >> 2;
-    var i = 0;
-    for (var row = 0; row < height; row++) {
-      var at = from + (y + row) * stride + x;
-      for (var col = 0; col < width; col++) {
-        var p = HEAPU32[at + col];
-        out[i++] = 0xFF000000 | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >>> 16) & 0xFF);
-      }
-    }
-    win.context.putImageData(image, x, y);
+    var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    win.context.putImageData(new ImageData(bytes, width, height), x, y);
   },
 
   px_web_pending__deps: ['$PX'],

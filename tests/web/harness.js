@@ -126,20 +126,13 @@ async function pixels(page, id) {
   return {width: got.width, height: got.height, rgba: Buffer.from(got.data, 'base64')};
 }
 
-// Waits until a window's pixels stop changing (the program has presented all).
+// Waits until the page has shown nothing new for 100 ms (the program waits
+// with everything presented), then reads the window's pixels in one go.
 async function settled(page, id, timeoutMs = 15000) {
-  let last = null;
-  let same = 0;
-  return waitFor(`window ${id} to settle`, async () => {
-    const now = await pixels(page, id);
-    if (last && now.width === last.width && now.height === last.height && now.rgba.equals(last.rgba)) {
-      same++;
-    } else {
-      same = 0;
-    }
-    last = now;
-    return same >= 3 ? now : null;
-  }, timeoutMs, 40);
+  await waitFor(`window ${id} to settle`, () => page.evaluate(() =>
+    typeof Module !== 'undefined' && Module.lastPresentAt !== undefined && performance.now() - Module.lastPresentAt >= 100),
+  timeoutMs, 30);
+  return pixels(page, id);
 }
 
 // The board the test build handed over last ("/e2e/solution.txt"): level, size, rows.
