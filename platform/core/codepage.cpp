@@ -58,7 +58,10 @@ std::string CodePageOf(const std::string& utf8, bool* complete) {
             code = (code << 6) | (*s++ & 0x3F);
             ++taken;
         }
-        int byte = taken == extra ? ByteFor(code) : -1;
+        // An overlong form (a character written in more bytes than it needs) is
+        // no UTF-8 either: it could smuggle in a control character.
+        const uint32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+        int byte = taken == extra && code >= kLeast[extra] ? ByteFor(code) : -1;
         if (byte < 0) {
             all = false;
             continue;

@@ -125,6 +125,8 @@ TEST(CodePage, TakesEveryCharacterItHasAndLeavesOutTheRest) {
         {"the replacement character", "\xEF\xBF\xBD", "", false},
         {"a control character of C1", "\xC2\x81", "", false},  // U+0081 is not byte 0x81
         {"a cut sequence", "x\xC3", "x", false},
+        {"an overlong NUL", "a\xC0\x80" "b", "ab", false},
+        {"an overlong slash", "\xE0\x80\xAF", "", false},
         {"not UTF-8 at all", "\xFF" "x", "x", false},
     };
     for (const CodePageCase& c : cases) {
