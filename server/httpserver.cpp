@@ -109,7 +109,7 @@ struct HttpServer::Parts {
     MHD_Daemon* daemon = nullptr;
     std::string lastlibraryerror;
 
-    std::mutex mutex;  // guards stopping, below, and the sweeper's wait
+    std::mutex mutex;  // guards daemon (for the logger), stopping and stopped, and the sweeper's wait
     std::condition_variable changed;
     bool stopping = false;
     bool stopped = false;
@@ -140,7 +140,9 @@ MHD_Result HttpServer::Parts::onrequest(MHD_Connection* connection, const char* 
         exchange->request.method = method;
         exchange->request.peer = peeraddress(connection);
         MHD_get_connection_values(connection, MHD_HEADER_KIND, collectheader, &exchange->request.headers);
-        if (std::optional<Refusal> refusal = refusehead(exchange->request.method, version ? version : "", exchange->request.headers)) {
+        std::optional<Refusal> refusal =
+            refusehead(exchange->request.method, version ? version : "", exchange->request.headers);
+        if (refusal) {
             exchange->stage = Exchange::Stage::answered;
             HttpAnswer answer = refused(*refusal);
             return queue(connection, answer, true);

@@ -114,7 +114,8 @@ struct Service::Parts {
         }
     }
 
-    HttpAnswer answer(const HttpRequest& request);
+    HttpAnswer answer(const HttpRequest& request);  // route(), and a 500 for what it throws
+    HttpAnswer route(const HttpRequest& request);
     HttpAnswer upload(const HttpRequest& request, std::string_view query);
     HttpAnswer page(std::string_view query);
     HttpAnswer api(std::string_view query);
@@ -122,6 +123,15 @@ struct Service::Parts {
 };
 
 HttpAnswer Service::Parts::answer(const HttpRequest& request) {
+    try {
+        return route(request);
+    } catch (const std::exception& error) {
+        logline(std::string("request failed: ") + error.what());
+        return message(500, "Server error", "Something went wrong on the server.");
+    }
+}
+
+HttpAnswer Service::Parts::route(const HttpRequest& request) {
     Target target = splittarget(request.target);
     if (target.path == "/") return page(target.query);
     if (target.path == "/cgi-bin/uploadtime.cgi") return upload(request, target.query);
