@@ -5,6 +5,7 @@
 #include "platform/gdi/glyph_tables.h"
 
 #include <array>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <utility>
@@ -14,6 +15,11 @@
 
 namespace gdi {
 namespace {
+
+// Far above any glyph or cell of the game's faces at 3x; a table that claims
+// more is not one the generator wrote, and a line built from it could ask for
+// gigabytes.
+constexpr int kLargestGlyph = 1024;
 
 class TableTypeface : public Typeface {
 public:
@@ -67,6 +73,10 @@ bool ReadGlyphs(TableTypeface& face) {
         glyph.coverage = in.Take(size_t(glyph.inkWidth) * size_t(glyph.inkHeight));
         // The ink must lie inside the picture, which RenderLine makes room for.
         if (glyph.inkLeft + glyph.inkWidth > glyph.width || glyph.inkTop + glyph.inkHeight > glyph.height) return false;
+        if (glyph.width > kLargestGlyph || glyph.height > kLargestGlyph || std::abs(glyph.minx) > kLargestGlyph ||
+            std::abs(glyph.maxy) > kLargestGlyph || std::abs(glyph.advance) > kLargestGlyph) {
+            return false;
+        }
     }
     return in.ok() && in.atEnd();
 }
@@ -89,7 +99,9 @@ bool AddGlyphTable(const uint8_t* bytes, size_t size) {
         auto face = std::make_unique<TableTypeface>();
         ReadHead(head, *face);
         const size_t headSize = 10 + 2 + face->family.size() + face->file.size();
-        if (!head.ok() || face->family.empty() || face->file.empty()) return false;
+        const TypefaceMetrics& m = face->metrics;
+        const bool sane = m.height > 0 && m.height <= kLargestGlyph && m.ascent >= 0 && m.ascent <= m.height;
+        if (!head.ok() || !sane || face->family.empty() || face->file.empty()) return false;
         face->glyphBytes = body + headSize;
         face->glyphSize = length - headSize;
         read.emplace_back(std::make_pair(bold, em), std::move(face));

@@ -208,8 +208,10 @@ TEST_F(GlyphTables, BytesAreTheCodePagesCharacters) {
             SCOPED_TRACE(std::to_string(c.byte) + (bold ? " bold" : " regular"));
             int advance = 0;
             ASSERT_EQ(TTF_GlyphMetrics32(font, c.code, nullptr, nullptr, nullptr, nullptr, &advance), 0);
-            SDL_Surface* rendered = SDL_ConvertSurfaceFormat(
-                TTF_RenderGlyph32_Blended(font, c.code, SDL_Color{255, 255, 255, 255}), SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_Surface* glyphSurface = TTF_RenderGlyph32_Blended(font, c.code, SDL_Color{255, 255, 255, 255});
+            ASSERT_NE(glyphSurface, nullptr);
+            SDL_Surface* rendered = SDL_ConvertSurfaceFormat(glyphSurface, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(glyphSurface);
             ASSERT_NE(rendered, nullptr);
             std::vector<uint8_t> picture;
             for (int y = 0; y < rendered->h; ++y) {
@@ -305,6 +307,33 @@ TEST_F(GlyphTables, ATableIsTakenWholeOrNotAtAll) {
     kept.push_back(SmallTable(92, 2));
     EXPECT_TRUE(gdi::AddGlyphTable(kept.back().data(), kept.back().size()));
     EXPECT_EQ(gdi::FindTableTypeface(false, 92), nullptr);
+
+    // Whatever single byte of a table is spoiled (a download cut or garbled),
+    // adding it and drawing every character with it stays within its bytes and
+    // makes no mask larger than its glyphs can fill. Each copy is its own em,
+    // so none is kept in place of another.
+    std::string everyCharacter;
+    for (int c = 1; c < 256; ++c) everyCharacter += char(c);
+    // Every byte of the table's head and of its first glyphs (the rest are
+    // more glyphs of the same layout).
+    const size_t glyphRecord = 20;  // each glyph of SmallTable
+    const size_t glyphsStart = whole.size() - 256 * glyphRecord;
+    for (size_t at = 0; at < glyphsStart + 4 * glyphRecord; ++at) {
+        for (uint8_t flip : {uint8_t(0xFF), uint8_t(0x80), uint8_t(0x01)}) {
+            kept.push_back(SmallTable(200));
+            std::vector<uint8_t>& spoiled = kept.back();
+            const int em = 300 + int(at % 3000);
+            spoiled[9] = uint8_t(em & 0xFF);
+            spoiled[10] = uint8_t(em >> 8);
+            spoiled[at] ^= flip;
+            if (!gdi::AddGlyphTable(spoiled.data(), spoiled.size())) continue;
+            gdi::Typeface* face = gdi::FindTableTypeface(spoiled[8] != 0, spoiled[9] | (spoiled[10] << 8));
+            if (face == nullptr) continue;
+            const gdi::GlyphMask mask = gdi::RenderLine(*face, everyCharacter);
+            ASSERT_LE(size_t(mask.width) * size_t(mask.height), size_t(1) << 24) << at;
+            ASSERT_EQ(mask.alpha.size(), size_t(mask.width) * size_t(mask.height)) << at;
+        }
+    }
 
     kept.push_back(whole);
     ASSERT_TRUE(gdi::AddGlyphTable(kept.back().data(), kept.back().size()));
