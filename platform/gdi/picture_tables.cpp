@@ -28,8 +28,14 @@ bool AddPictureTable(const uint8_t* bytes, size_t size) {
         ArgbImage picture;
         picture.width = int(in.Unsigned(2));
         picture.height = int(in.Unsigned(2));
-        picture.argb.resize(size_t(picture.width) * size_t(picture.height));
-        for (uint32_t& pixel : picture.argb) pixel = uint32_t(in.Unsigned(4));
+        // The pixels must be there before room is made for them: a spoiled size
+        // must not ask for gigabytes.
+        const size_t count = size_t(picture.width) * size_t(picture.height);
+        const uint8_t* pixels = in.Take(count * 4);
+        if (pixels == nullptr) break;
+        tables::Reader pixelReader(pixels, count * 4);
+        picture.argb.resize(count);
+        for (uint32_t& pixel : picture.argb) pixel = uint32_t(pixelReader.Unsigned(4));
         read.emplace_back(key, std::move(picture));
     }
     if (!in.ok() || !in.atEnd()) return false;

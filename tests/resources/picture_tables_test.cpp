@@ -8,6 +8,7 @@
 
 #include "platform/gdi/picture_tables.h"
 #include "platform/gdi/system_fonts.h"
+#include "platform/gdi/table_format.h"
 #include "platform/internal.h"
 #include "tests/resources/headless_fixture.h"
 
@@ -68,6 +69,43 @@ TEST_F(PictureTables, APictureIsFoundByItsContentNotItsPlace) {
     copies.back()[0] = copies.back()[0] == '.' ? '#' : '.';
     copy.back() = copies.back().c_str();
     EXPECT_FALSE(gdi::FindTablePicture(copy.data(), lines, b));
+}
+
+// A table of one 2 x 1 picture under the key of `xpm`.
+std::vector<uint8_t> OnePictureTable(const char* const* xpm, int lines) {
+    std::vector<uint8_t> table = {'P', 'X', 'P', 'T', 2, 0, 1, 0};
+    auto u = [&table](uint64_t v, int n) {
+        for (int i = 0; i < n; ++i) table.push_back(uint8_t(v >> (8 * i)));
+    };
+    u(gdi::tables::PictureKey(xpm, lines), 8);
+    u(2, 2);
+    u(1, 2);
+    u(0xFF112233, 4);
+    u(0x00000000, 4);
+    return table;
+}
+
+TEST(PictureTable, IsTakenWholeOrNotAtAll) {
+    const char* const xpm[] = {"2 1 2 1", ". c #112233", "# c None", ".#"};
+    const std::vector<uint8_t> whole = OnePictureTable(xpm, 4);
+    gdi::ArgbImage picture;
+    for (size_t length = 0; length < whole.size(); ++length) {
+        EXPECT_FALSE(gdi::AddPictureTable(whole.data(), length)) << length;
+    }
+    std::vector<uint8_t> longer = whole;
+    longer.push_back(0);
+    EXPECT_FALSE(gdi::AddPictureTable(longer.data(), longer.size()));
+    // A size far beyond the bytes that follow is refused, not made room for.
+    std::vector<uint8_t> huge = whole;
+    huge[16] = huge[17] = huge[18] = huge[19] = 0xFF;
+    EXPECT_FALSE(gdi::AddPictureTable(huge.data(), huge.size()));
+    EXPECT_FALSE(gdi::FindTablePicture(xpm, 4, picture));
+
+    ASSERT_TRUE(gdi::AddPictureTable(whole.data(), whole.size()));
+    ASSERT_TRUE(gdi::FindTablePicture(xpm, 4, picture));
+    EXPECT_EQ(picture.width, 2);
+    EXPECT_EQ(picture.height, 1);
+    EXPECT_EQ(picture.argb, (std::vector<uint32_t>{0xFF112233, 0x00000000}));
 }
 
 }  // namespace
