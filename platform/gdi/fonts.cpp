@@ -123,16 +123,18 @@ FontFace ResolveFontFace(int height, int weight, bool italic, bool underline, bo
 
 Typeface* OpenTypeface(const FontFace& face) {
     if (IsTableFace(face)) {
-        if (IsPlain(face)) {
-            if (Typeface* typeface = FindTableTypeface(face.bold, face.emPixels)) return typeface;
-        }
+        Typeface* table = FindTableTypeface(face.bold, face.emPixels);
+        if (table != nullptr && IsPlain(face)) return table;
         // A size or style the tables lack: the same family from its file.
         FontFace fromFile = face;
         const SystemFontFile& match = MatchFor(face.family, face.bold, face.italic);
         fromFile.file = match.file;
         fromFile.faceIndex = match.index;
         fromFile.syntheticBold = face.bold && !match.boldFile;
-        return OpenSystemTypeface(fromFile);
+        // Where there is no font file (the browser), the plain glyphs of a
+        // styled face are better than no text.
+        Typeface* file = OpenSystemTypeface(fromFile);
+        return file != nullptr ? file : table;
     }
     return OpenSystemTypeface(face);
 }
