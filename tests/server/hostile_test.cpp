@@ -210,6 +210,29 @@ TEST(ManyAddresses, TwoThousandIdleConnectionsLeaveThePlayerAnsweredAndMemoryUnd
     std::system(("rm -rf " + directory).c_str());
 }
 
+// The cap on all connections together: past it the server takes no more
+// (they wait in the kernel's queue) and answers the waiting ones once the
+// crowd leaves.
+TEST(TotalLimit, PastTheTotalNewConnectionsWaitUntilRoomComesBack) {
+    std::string directory = tempdirectory();
+    {
+        timestest::ServerProcess server({"--database", "sqlite:" + directory + "/times.db", "--max-connections",
+                                         "40", "--max-connections-per-address", "0"});
+        ASSERT_TRUE(server.started()) << server.banner();
+        auto crowd = std::make_unique<std::vector<std::unique_ptr<HttpConnection>>>();
+        for (int i = 0; i < 40; i++) crowd->push_back(std::make_unique<HttpConnection>(server.port(), "127.0.0.4"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        HttpConnection waiting(server.port(), "127.0.0.5");
+        ASSERT_TRUE(waiting.send("GET /api/times?level=0 HTTP/1.1\r\nHost: x\r\n\r\n"));
+        EXPECT_FALSE(waiting.read(1000)) << "answered past the limit";
+        crowd.reset();
+        std::optional<Response> answer = waiting.read(5000);
+        ASSERT_TRUE(answer) << "not answered after the crowd left";
+        EXPECT_EQ(answer->status, 200);
+    }
+    std::system(("rm -rf " + directory).c_str());
+}
+
 // 16 requests at once, each asking for the largest page 2,000 times over in
 // byte ranges: each is answered with the page once, and memory stays put.
 TEST(Ranges, ManyRangesAtOnceLeaveMemoryWhereItWas) {
