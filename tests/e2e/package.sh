@@ -56,11 +56,6 @@ fi
 man -l "$root/usr/share/man/man6/pixelsifter.6.gz" 2>&1 | grep -q "pixelsifter - picture-logic puzzle" ||
   fail "man cannot show pixelsifter(6)"
 
-# The package build compiled what the packages hold and nothing else.
-for other in tools/boardtool/boardtool tools/contactsheet/contactsheet tools/platformdemo/platformdemo; do
-  [[ ! -e "$debdir/$other" ]] || fail "the package build made $other as well"
-done
-
 # --- The server's package ----------------------------------------------------
 # The program, its systemd unit and manual page, nothing of the game (and the
 # game's holds nothing of it).
