@@ -91,7 +91,7 @@ if [[ -e "$web" || -e "$dropin" ]]; then
   server_pid=$!
   address=""
   for _ in $(seq 100); do
-    address=$(grep -o 'http://127.0.0.1:[0-9]*/' "$work/server.out" || true)
+    address=$(grep -so 'http://127.0.0.1:[0-9]*/' "$work/server.out" || true)
     [[ -n "$address" ]] && break
     kill -0 "$server_pid" 2>/dev/null || break
     sleep 0.1
