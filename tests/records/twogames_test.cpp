@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Order, TwoGamesSettings,
                                                         "2026-12-31 and a long tail"},
                                            SettingsCase{"HeldLonger", "Bartholomew Longname",
                                                         "2026-12-31 and a long tail", "Ann", ""}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 // --- The best times: judged against the file as it is when the record is saved.
 
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Anonymous/999 Ann/25 Bob/35 "},
         RecordCase{"ResetInTheHeld", {true, 0, "Ann", 400}, {false, 2, "Bob", 35},
                    "Ann/400 Anonymous/999 Bob/35 "}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 // A game stopped for good in the middle of its save holds the lock: the other
 // waits for it a while, then saves all the same.
