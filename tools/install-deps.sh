@@ -17,8 +17,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev binutils
   # end-to-end tests and screenshots
   xvfb xdotool x11-apps imagemagick
-  # end-to-end tests under a real window manager (xprop, xmessage), and the clipboard (xclip)
-  openbox xfwm4 x11-utils xclip
+  # end-to-end tests under a real window manager (xprop, xmessage), the clipboard (xclip), a screen that shrinks (xrandr)
+  openbox xfwm4 x11-utils xclip x11-xserver-utils
   # the server's tests and benchmarks: a real PostgreSQL, a real browser, a load generator
   postgresql chromium wrk
   # the server behind a real reverse proxy in its tests, over HTTP and TLS
