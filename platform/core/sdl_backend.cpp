@@ -229,9 +229,17 @@ public:
                     FromDevice(bounds.y + bounds.h)};
     }
 
+    // SDL's usable bounds of the first display, within what the X server
+    // has now: after the screen shrinks SDL still tells its old size.
     RECT WorkArea() override {
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return Screen();
+        SDL_Rect now;
+        SDL_Window* any = shown_.empty() ? nullptr : shown_.begin()->second.window;
+        if (x11::CurrentWorkArea(any, &now)) {
+            SDL_Rect both;
+            if (SDL_IntersectRect(&usable, &now, &both)) usable = both;
+        }
         return RECT{FromDevice(usable.x), FromDevice(usable.y), FromDevice(usable.x + usable.w),
                     FromDevice(usable.y + usable.h)};
     }

@@ -178,6 +178,35 @@ void SetIcons(SDL_Window* window, const std::vector<Icon>& icons) {
                     reinterpret_cast<unsigned char*>(data.data()), static_cast<int>(data.size()));
 }
 
+bool CurrentWorkArea(SDL_Window* window, SDL_Rect* area) {
+    Display* display = DisplayOf(window);
+    if (display == nullptr) return false;
+    Window root = DefaultRootWindow(display);
+    Window ignored;
+    int x = 0, y = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(display, root, &ignored, &x, &y, &width, &height, &border, &depth)) return false;
+    *area = SDL_Rect{0, 0, static_cast<int>(width), static_cast<int>(height)};
+    // The work area of the first desktop, when a window manager says it.
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, root, AtomOf(display, "_NET_WORKAREA"), 0, 4, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        data != nullptr) {
+        if (type == XA_CARDINAL && format == 32 && count >= 4) {
+            const long* box = reinterpret_cast<const long*>(data);
+            SDL_Rect work{static_cast<int>(box[0]), static_cast<int>(box[1]), static_cast<int>(box[2]),
+                          static_cast<int>(box[3])};
+            SDL_Rect both;
+            if (SDL_IntersectRect(area, &work, &both)) *area = both;
+        }
+        XFree(data);
+    }
+    return true;
+}
+
 bool MakeUnmanaged(SDL_Window* window) {
     Display* display = DisplayOf(window);
     Window x = XWindowOf(window);

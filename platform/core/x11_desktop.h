@@ -53,6 +53,12 @@ struct Icon {
 };
 void SetIcons(SDL_Window* window, const std::vector<Icon>& icons);
 
+// The part of the screen the X server has now, less what the window manager
+// keeps for its panels (_NET_WORKAREA), as x, y, width, height in device
+// pixels. Asked of the server each time: SDL does not follow a screen that
+// shrinks while the program runs. False when `window` is not an X11 window.
+bool CurrentWorkArea(SDL_Window* window, SDL_Rect* area);
+
 // A popup menu: override-redirect, so the window manager neither frames,
 // moves nor focuses it. Call it before the window is first mapped.
 bool MakeUnmanaged(SDL_Window* window);

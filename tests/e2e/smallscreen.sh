@@ -1,19 +1,35 @@
 #!/usr/bin/env bash
 # On a small screen (420 x 400) the windows the game places stay on it: the
 # best-times table, centred over a game near the right edge, and the Expert
-# window, which grows past the right and bottom edges where it stands.
-# Usage: smallscreen.sh path/to/pixelsifter
+# window, which grows past the right and bottom edges where it stands. The
+# screen is small from the start, or shrinks while the game runs.
+# Usage: smallscreen.sh path/to/pixelsifter [started|shrunk]
 set -euo pipefail
 
 program=$(readlink -f "$1")
+how=${2:-started}  # "started": Xvfb starts small; "shrunk": it shrinks (xrandr) once the game runs
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
-XVFB_SCREEN=420x400x24 start_xvfb
 screenw=420
 screenh=400
+if [[ "$how" == shrunk ]]; then
+  command -v xrandr >/dev/null || { echo "SKIP: xrandr is not installed (tools/install-deps.sh installs it)"; exit 77; }
+  start_xvfb
+else
+  XVFB_SCREEN=${screenw}x${screenh}x24 start_xvfb
+fi
 
 start_program
 window=$(waitwindow Pixelsifter) || fail "no window titled Pixelsifter"
 settle "$window"
+
+if [[ "$how" == shrunk ]]; then
+  xrandr --newmode small 10 $screenw $((screenw + 1)) $((screenw + 2)) $((screenw + 3)) \
+    $screenh $((screenh + 1)) $((screenh + 2)) $((screenh + 3)) >/dev/null 2>&1
+  xrandr --addmode screen small && xrandr --output screen --mode small || fail "xrandr could not shrink the screen"
+  [[ "$(xdpyinfo | sed -n 's/ *dimensions: *\([0-9x]*\) pixels.*/\1/p')" == "${screenw}x$screenh" ]] ||
+    fail "the screen did not shrink: $(xdpyinfo | grep dimensions)"
+  sleep 0.5  # the game hears of it with its next events
+fi
 
 on_screen() {  # window, what
   local x y w h
@@ -52,4 +68,4 @@ settle "$window"
 on_screen "$window" "the Expert window"
 
 end_program
-echo "PASS: on a 420 x 400 screen the best-times table and the Expert window are placed on it"
+echo "PASS: on a 420 x 400 screen ($how so) the best-times table and the Expert window are placed on it"
