@@ -531,9 +531,12 @@ private:
         case SDL_TEXTINPUT: {
             // Alt with a letter names a menu mnemonic; it types nothing.
             if (SDL_GetModState() & KMOD_ALT) break;
-            // A character the code page lacks is not typed, as a full field takes nothing.
-            std::string text = CodePageOf(e.text.text);
-            if (text.empty()) break;
+            // Text with a character the code page lacks (an input method may
+            // give a word at once) is not typed at all, as a full field takes
+            // nothing: never a word with a letter missing.
+            bool complete = true;
+            std::string text = CodePageOf(e.text.text, &complete);
+            if (!complete || text.empty()) break;
             RawInput* last = LastQueuedInput();
             if (last != nullptr && last->kind == RawInput::KeyDown && last->text.empty()) {
                 last->text = text;

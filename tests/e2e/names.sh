@@ -2,8 +2,9 @@
 # The name dialog's field and the desktop's clipboard, under Xvfb: a middle
 # click pastes the text selected elsewhere (the primary selection), Ctrl+V the
 # clipboard, the euro sign and the other letters of the names' code page are
-# taken, typed or pasted, and Ctrl+C gives the name back to other programs in
-# UTF-8. The record is kept in "hiscores.dat" in the code page (Windows-1252).
+# taken, typed or pasted, a letter the code page lacks is not, and Ctrl+C gives
+# the name back to other programs in UTF-8. The record is kept in
+# "hiscores.dat" in the code page (Windows-1252).
 # Usage: names.sh path/to/pixelsifter-e2e
 set -euo pipefail
 
@@ -39,6 +40,7 @@ xdotool mousemove $((dx + dw / 2)) $((dy + dh - 78)) click 2
 offer clipboard "Zoë€ 1"
 xdotool key End ctrl+v
 xdotool type --delay 50 "€"
+xdotool type --delay 50 "Ā"  # A with macron: not in the code page, so not taken
 xdotool key ctrl+a ctrl+c
 sleep 0.3
 copied=$(timeout 5 xclip -selection clipboard -o 2>/dev/null || true)
