@@ -209,30 +209,72 @@ std::string bannedbytes(Store& store, const std::string& given) {
     return percentdecode(given);
 }
 
+// The Latin-1 bytes of UTF-8 text whose characters all lie below U+0100: the
+// page shows them as the same name. Empty when there are none, or when they
+// are the text's own bytes (plain ASCII).
+std::string latin1twin(const std::string& text) {
+    if (!isutf8(text)) return {};
+    std::string bytes;
+    bool differs = false;
+    for (size_t i = 0; i < text.size(); i++) {
+        unsigned char c = text[i];
+        if (c < 0x80) {
+            bytes += static_cast<char>(c);
+        } else if ((c == 0xC2 || c == 0xC3) && i + 1 < text.size()) {
+            bytes += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(text[++i]) & 0x3F));
+            differs = true;
+        } else {
+            return {};
+        }
+    }
+    return differs ? bytes : std::string();
+}
+
+// A ban is about what the page shows: the name's bytes, and the other bytes
+// shown alike (the Latin-1 and the UTF-8 writing of an accented name), as far
+// as they fit in a name.
+std::vector<std::string> shownalike(const std::string& name) {
+    std::vector<std::string> names = {name};
+    for (const std::string& twin : {displaytext(name), latin1twin(name)}) {
+        if (!twin.empty() && twin != name && twin.size() <= kLongestName) names.push_back(twin);
+    }
+    return names;
+}
+
 int ban(Store& store, const Command& command) {
-    std::string name = bannedbytes(store, *command.name);
-    bool fresh = store.ban(name, std::time(nullptr));
+    std::vector<std::string> names = shownalike(bannedbytes(store, *command.name));
+    bool fresh = store.ban(names[0], std::time(nullptr));
     printf(fresh ? "banned %s: its uploads are refused from now on\n" : "%s was banned already\n",
-           described(name).c_str());
-    for (int level = 0; level < kLevels; level++) {
-        if (std::optional<Entry> entry = store.find(level, name)) {
-            printf("  its entry on %s stays (rank %d, %d s): moderate delete --level %d --name %s\n",
-                   kLevelNames[level], entry->rank, entry->seconds, level, percentencode(name).c_str());
+           described(names[0]).c_str());
+    for (size_t i = 1; i < names.size(); i++) {
+        store.ban(names[i], std::time(nullptr));
+        printf("  and the same name written as %s\n", percentencode(names[i]).c_str());
+    }
+    for (const std::string& name : names) {
+        for (int level = 0; level < kLevels; level++) {
+            if (std::optional<Entry> entry = store.find(level, name)) {
+                printf("  its entry on %s stays (rank %d, %d s): moderate delete --level %d --name %s\n",
+                       kLevelNames[level], entry->rank, entry->seconds, level, percentencode(name).c_str());
+            }
         }
     }
     return 0;
 }
 
 // The ban as given, else its percent-decoded reading, else a banned name the
-// page would show as the given text.
+// page would show as the given text; with the bans of the same name written
+// otherwise.
 int unban(Store& store, const Command& command) {
     std::vector<std::string> readings = {*command.name, percentdecode(*command.name)};
     for (const Ban& ban : store.bans()) {
         if (displaytext(ban.name) == *command.name) readings.push_back(ban.name);
     }
-    for (const std::string& name : readings) {
-        if (store.unban(name)) {
-            printf("lifted the ban on %s: its uploads are taken again\n", described(name).c_str());
+    for (const std::string& reading : readings) {
+        std::vector<std::string> names = shownalike(reading);
+        bool lifted = false;
+        for (const std::string& name : names) lifted = store.unban(name) || lifted;
+        if (lifted) {
+            printf("lifted the ban on %s: its uploads are taken again\n", described(names[0]).c_str());
             return 0;
         }
     }

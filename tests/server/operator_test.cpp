@@ -259,6 +259,21 @@ TEST_P(ModerateTest, BannedNameIsRefusedWithAPageThatSaysSo) {
     EXPECT_EQ(moderate({"ban", std::string(30, 'x')}).status, 2);
 }
 
+// The page shows "Jürgen" for the Latin-1 bytes and for the UTF-8 ones: a ban of
+// the name as shown holds for both, before either has uploaded anything.
+TEST_P(ModerateTest, BanHoldsForEveryWritingOfTheNameShown) {
+    Finished run = moderate({"ban", "J\xC3\xBCrgen"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("and the same name written as J%FCrgen"), std::string::npos) << run.out;
+    EXPECT_EQ(upload("J\xFCrgen", 0, 30), 403);
+    EXPECT_EQ(upload("J\xC3\xBCrgen", 0, 30), 403);
+    EXPECT_EQ(upload("Jurgen", 0, 30), 303);
+    run = moderate({"unban", "J%FCrgen"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(upload("J\xFCrgen", 0, 30), 303);
+    EXPECT_EQ(upload("J\xC3\xBCrgen", 0, 30), 303);
+}
+
 // Uploads keep arriving while the operator works: every command waits its turn
 // for the database (SQLite's single writer) instead of failing, and no upload
 // fails because of it. Bounded: 400 uploads or 60 s, whichever comes first.
