@@ -40,7 +40,25 @@ var LibraryPixelsifterWeb = {
       PX.wake = null;
       if (PX.timer !== null) clearTimeout(PX.timer);
       PX.timer = null;
+      PX.resumedAt = performance.now();
       wake(0);
+    },
+
+    // The program gives the page back: the longest it kept it is noted for the
+    // benchmarks (Module.longestRun, milliseconds).
+    givesBack: function() {
+      if (PX.resumedAt === null) return;
+      var held = performance.now() - PX.resumedAt;
+      if (!(Module['longestRun'] >= held)) Module['longestRun'] = held;
+      PX.resumedAt = null;
+    },
+    resumedAt: null,
+
+    // A sleeping import is called a second time when the program resumes, to
+    // hand over what the sleep returned: then it must go straight back into
+    // Asyncify.handleSleep, and nothing before that may run again.
+    rewinding: function() {
+      return typeof Asyncify !== 'undefined' && Asyncify.state === Asyncify.State.Rewinding;
     },
 
     // The program coordinate of a CSS offset: device pixels, then down to program pixels.
@@ -430,8 +448,10 @@ var LibraryPixelsifterWeb = {
   // Sleeps until the next event, or `timeoutMs` (-1: no limit).
   px_web_wait__deps: ['$PX'],
   px_web_wait: function(timeoutMs) {
+    if (!PX.rewinding()) PX.givesBack();
     return Asyncify.handleSleep(function(wakeUp) {
       if (PX.events.length > 0) {
+        PX.resumedAt = performance.now();
         wakeUp(0);
         return;
       }
@@ -445,9 +465,13 @@ var LibraryPixelsifterWeb = {
   // few milliseconds a timer of 0 would wait.
   px_web_yield__deps: ['$PX'],
   px_web_yield: function() {
+    if (!PX.rewinding()) PX.givesBack();
     return Asyncify.handleSleep(function(wakeUp) {
       if (!PX.turn) PX.turn = new MessageChannel();
-      PX.turn.port1.onmessage = function() { wakeUp(0); };
+      PX.turn.port1.onmessage = function() {
+        PX.resumedAt = performance.now();
+        wakeUp(0);
+      };
       PX.turn.port2.postMessage(0);
     });
   },
@@ -476,10 +500,13 @@ var LibraryPixelsifterWeb = {
   // browser refused the write.
   px_web_sync_files__deps: ['$FS', '$PX'],
   px_web_sync_files: function() {
-    if (typeof IDBFS === 'undefined' || !Module['pixelsifterStorage']) return 0;
-    var mount = FS.lookupPath(FS.cwd()).node.mount;
-    if (!mount || mount.type !== IDBFS) return 0;
-    if (PX.leaving) return PX.storeNow() ? 0 : 1;
+    var mount = null;
+    if (!PX.rewinding()) {
+      if (typeof IDBFS === 'undefined' || !Module['pixelsifterStorage']) return 0;
+      mount = FS.lookupPath(FS.cwd()).node.mount;
+      if (!mount || mount.type !== IDBFS) return 0;
+      if (PX.leaving) return PX.storeNow() ? 0 : 1;
+    }
     return Asyncify.handleSleep(function(wakeUp) {
       IDBFS.syncfs(mount, false, function(error) { wakeUp(error ? 1 : 0); });
     });
