@@ -1,5 +1,5 @@
 // Hostile clients against the real server on 127.0.0.1, while an ordinary
-// player on 127.0.0.2 looks at the table and uploads: slow, idle and busy
+// player from 127.0.0.2 looks at the table and uploads: slow, idle and busy
 // keep-alive connections from one address, thousands of idle connections from
 // many, and requests that ask for many byte ranges. The player must be
 // answered every time within a second (a liveness check with a wide margin,
@@ -55,19 +55,20 @@ bool roomforfiles(rlim_t wanted) {
 
 // The ordinary player from 127.0.0.2: `count` table pages and `count` uploads,
 // each on a connection of its own, spread over `spread`. Returns the slowest
-// answer in seconds (a large number when one failed).
-double playeranswers(int port, int count, std::chrono::milliseconds spread, const std::string& prefix) {
+// answer in seconds (a large number when one failed) and says which it was.
+double playeranswers(int port, int count, std::chrono::milliseconds spread, const std::string& prefix,
+                     std::string* slowestwhat = nullptr) {
     double slowest = 0;
     auto pause = spread / (2 * count);
     for (int i = 0; i < count; i++) {
         for (bool upload : {false, true}) {
+            std::string path = upload ? uploadpath(prefix + std::to_string(i), i % 3, 100 + i)
+                                      : "/?level=" + std::to_string(i % 3);
             auto start = Clock::now();
-            std::optional<Response> answer =
-                timestest::fetch(port, upload ? uploadpath(prefix + std::to_string(i), i % 3, 100 + i)
-                                              : "/?level=" + std::to_string(i % 3),
-                                 {}, "127.0.0.2");
+            std::optional<Response> answer = timestest::fetch(port, path, {}, "127.0.0.2");
             double seconds = std::chrono::duration<double>(Clock::now() - start).count();
             if (!answer || answer->status != (upload ? 303 : 200)) seconds = 1e9;
+            if (seconds > slowest && slowestwhat) *slowestwhat = path;
             slowest = std::max(slowest, seconds);
             std::this_thread::sleep_for(pause);
         }
@@ -97,8 +98,10 @@ class OneAddressAttack : public ::testing::TestWithParam<Attack> {
 protected:
     static void SetUpTestSuite() {
         directory = new std::string(tempdirectory());
+        // Commits not waiting for the disk: the player's time is the HTTP
+        // layer's, not that of a disk the machine's other work keeps busy.
         server = new timestest::ServerProcess(
-            {"--database", "sqlite:" + *directory + "/times.db", "--rate-limit", "0"});
+            {"--database", "sqlite:" + *directory + "/times.db", "--rate-limit", "0", "--sqlite-sync", "normal"});
     }
     static void TearDownTestSuite() {
         delete server;
@@ -107,20 +110,27 @@ protected:
     }
     static std::string* directory;
     static timestest::ServerProcess* server;
+    static int attacks;
 };
 
 std::string* OneAddressAttack::directory = nullptr;
 timestest::ServerProcess* OneAddressAttack::server = nullptr;
+int OneAddressAttack::attacks = 0;
 
 // Slow: a header byte every 3 s. Idle: nothing at all. Keep-alive: a whole
-// request every 1.5 s, each answered. Every connection from 127.0.0.1.
+// request every 1.5 s, each answered. Every connection of an attack from one address.
 TEST_P(OneAddressAttack, ThePlayerIsAnsweredAndConnectionsPastTheCapAreClosedAtOnce) {
     ASSERT_TRUE(server->started()) << server->banner();
     const Attack attack = GetParam();
     ASSERT_TRUE(roomforfiles(static_cast<rlim_t>(attack.connections) + 256));
 
     std::vector<std::unique_ptr<HttpConnection>> attackers;
-    for (int i = 0; i < attack.connections; i++) attackers.push_back(std::make_unique<HttpConnection>(server->port()));
+    // One address per attack, so that the connections of the one before, which
+    // the server may still be closing, do not count against this one's cap.
+    std::string from = "127.0.3." + std::to_string(++attacks);
+    for (int i = 0; i < attack.connections; i++) {
+        attackers.push_back(std::make_unique<HttpConnection>(server->port(), from));
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::vector<bool> open(attackers.size());
     int closed = 0;
@@ -156,11 +166,13 @@ TEST_P(OneAddressAttack, ThePlayerIsAnsweredAndConnectionsPastTheCapAreClosedAtO
     // The player comes after the attack has been going for a while, and
     // spreads its requests over 4 s of it.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    std::string slowestwhat;
     double slowest = playeranswers(server->port(), 20, std::chrono::milliseconds(4000),
-                                   std::string(kindname(attack.kind)) + std::to_string(attack.connections) + "-");
+                                   std::string(kindname(attack.kind)) + std::to_string(attack.connections) + "-",
+                                   &slowestwhat);
     done = true;
     attacker.join();
-    EXPECT_LT(slowest, 1.0) << "the player waited too long (1e9: no answer)";
+    EXPECT_LT(slowest, 1.0) << "the player waited too long (1e9: no answer) for " << slowestwhat;
     if (attack.kind == Kind::keepalive) {
         EXPECT_GE(keptanswering.load(), std::min(attack.connections, kPerAddress) * 3)
             << "the attacker's own requests should be answered too";
@@ -182,7 +194,7 @@ TEST(ManyAddresses, TwoThousandIdleConnectionsLeaveThePlayerAnsweredAndMemoryUnd
     {
         // Idle connections stay for 30 s here, so that all are held at once.
         timestest::ServerProcess server({"--database", "sqlite:" + directory + "/times.db", "--rate-limit", "0",
-                                         "--idle-timeout", "30"});
+                                         "--idle-timeout", "30", "--sqlite-sync", "normal"});
         ASSERT_TRUE(server.started()) << server.banner();
         std::vector<std::unique_ptr<HttpConnection>> idle;
         auto start = Clock::now();

@@ -53,7 +53,9 @@ std::set<Sent> tableholds(int port) {
     std::set<Sent> held;
     std::regex item("\\{\"rank\":[0-9]+,\"name\":\"([^\"]*)\",\"seconds\":([0-9]+),");
     for (int level = 0; level < 3; level++) {
-        auto result = timestest::fetch(port, "/api/times?level=" + std::to_string(level) + "&limit=1000");
+        // From an address of its own: the load's connections may still be closing.
+        auto result = timestest::fetch(port, "/api/times?level=" + std::to_string(level) + "&limit=1000", {},
+                                       "127.0.0.9");
         if (!result) continue;
         for (std::sregex_iterator it(result->body.begin(), result->body.end(), item), end; it != end; ++it) {
             held.insert({(*it)[1], level, std::stoi((*it)[2])});
