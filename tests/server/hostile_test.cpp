@@ -6,6 +6,7 @@
 // not a speed target), and the server must keep its memory.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -241,6 +242,36 @@ TEST(TotalLimit, PastTheTotalNewConnectionsWaitUntilRoomComesBack) {
         std::optional<Response> answer = waiting.read(5000);
         ASSERT_TRUE(answer) << "not answered after the crowd left";
         EXPECT_EQ(answer->status, 200);
+    }
+    std::system(("rm -rf " + directory).c_str());
+}
+
+// A client that asks for a large file and never reads it: its connection, and
+// the file the answer comes from, are let go after the idle time.
+TEST(SlowReader, AClientThatStopsReadingIsLetGo) {
+    std::string directory = tempdirectory();
+    {
+        mkdir((directory + "/web").c_str(), 0755);
+        std::string large = directory + "/web/large.data";
+        FILE* file = fopen(large.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::string block(1 << 20, 'd');
+        for (int i = 0; i < 32; i++) fwrite(block.data(), 1, block.size(), file);
+        fclose(file);
+        timestest::ServerProcess server({"--database", "sqlite:" + directory + "/times.db", "--web-root",
+                                         directory + "/web", "--idle-timeout", "1"});
+        ASSERT_TRUE(server.started()) << server.banner();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        int before = server.openfiles();
+        HttpConnection reader(server.port());
+        ASSERT_TRUE(reader.send("GET /play/large.data HTTP/1.1\r\nHost: x\r\n\r\n"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_GE(server.openfiles(), before + 1) << "the answer has not begun";
+        int after = 0;
+        for (int i = 0; i < 50 && (after = server.openfiles()) > before; i++) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        EXPECT_EQ(after, before) << "the stalled answer still holds its connection or file after 5 s";
     }
     std::system(("rm -rf " + directory).c_str());
 }
