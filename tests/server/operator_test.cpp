@@ -84,9 +84,9 @@ TEST(StartUp, DatabaseItCannotUseIsRefusedWithItsPath) {
     // Unprivileged, so that file permissions count (root would write anyway).
     std::string user = geteuid() == 0 ? "nobody" : "";
     openstore("sqlite:" + directory + "/kept.db", 1);  // a good database that user may only read
-    chmod((directory + "/kept.db").c_str(), 0644);
+    chmod((directory + "/kept.db").c_str(), 0444);
     std::ofstream(directory + "/notes.db") << "not a database, but notes long enough to fill a first page of one\n";
-    mkdir((directory + "/sub").c_str(), 0755);
+    mkdir((directory + "/sub").c_str(), 0555);
     const struct {
         const char* what;
         std::string file;
@@ -99,11 +99,11 @@ TEST(StartUp, DatabaseItCannotUseIsRefusedWithItsPath) {
         {"a missing directory", directory + "/missing/times.db", ""},
     };
     for (const auto& c : cases) {
-        if (c.as.empty() && !user.empty() && c.file.find("kept") != std::string::npos) continue;
         Finished run = program(directory, {"--listen", "127.0.0.1:0", "--database", "sqlite:" + c.file}, c.as);
         expectrefused(run, c.file, c.what);
     }
     // The good database itself still opens for its owner, and the refusals left it whole.
+    chmod((directory + "/kept.db").c_str(), 0644);
     std::unique_ptr<Store> store = openstore("sqlite:" + directory + "/kept.db", 1);
     EXPECT_EQ(store->count(0), 0);
     std::system(("rm -rf " + directory).c_str());
