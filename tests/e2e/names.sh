@@ -14,10 +14,15 @@ command -v xclip >/dev/null || { echo "SKIP: xclip is not installed (tools/insta
 start_xvfb
 standin_browser
 
-# xclip serves a selection once, or until the X server ends with the test.
+# xclip serves a selection until it has been pasted once (its check below
+# included), or until the X server ends with the test.
 offer() {  # selection, UTF-8 text
-  printf '%s' "$2" | xclip -selection "$1" -loops 1 &
-  sleep 0.2
+  printf '%s' "$2" | xclip -selection "$1" -loops 2 &
+  for _ in $(seq 50); do
+    [[ "$(timeout 2 xclip -selection "$1" -o 2>/dev/null || true)" == "$2" ]] && return 0
+    sleep 0.1
+  done
+  fail "xclip did not take the $1 selection"
 }
 
 start_beginner_with_solution
@@ -42,8 +47,12 @@ xdotool key End ctrl+v
 xdotool type --delay 50 "€"
 xdotool type --delay 50 "Ā"  # A with macron: not in the code page, so not taken
 xdotool key ctrl+a ctrl+c
-sleep 0.3
-copied=$(timeout 5 xclip -selection clipboard -o 2>/dev/null || true)
+copied=""
+for _ in $(seq 50); do
+  copied=$(timeout 2 xclip -selection clipboard -o 2>/dev/null || true)
+  [[ "$copied" == "MidZoë€ 1€" ]] && break
+  sleep 0.1
+done
 [[ "$copied" == "MidZoë€ 1€" ]] || fail "Ctrl+C gave the desktop '$copied', not 'MidZoë€ 1€'"
 xdotool key Return
 
