@@ -28,7 +28,6 @@ if [[ "$how" == shrunk ]]; then
   xrandr --addmode screen small && xrandr --output screen --mode small || fail "xrandr could not shrink the screen"
   [[ "$(xdpyinfo | sed -n 's/ *dimensions: *\([0-9x]*\) pixels.*/\1/p')" == "${screenw}x$screenh" ]] ||
     fail "the screen did not shrink: $(xdpyinfo | grep dimensions)"
-  sleep 0.5  # the game hears of it with its next events
 fi
 
 on_screen() {  # window, what
