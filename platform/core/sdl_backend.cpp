@@ -346,13 +346,12 @@ private:
         return SDL_BlitSurface(s.pixels, &from, target, &to) == 0;
     }
 
-    // Every size the class has: SDL passes on only one picture, so on X11 the
-    // layer sets the window's icon list itself, and SDL gets the largest for
-    // the other desktops.
     // The program's icon on every window of it: a window whose class has none
     // (a dialog, a message box) shows its owner's, or the main window's.
-    const WindowClass* IconClassOf(const Window& w) {
-        auto hasIcon = [](const Window* x) { return x != nullptr && (x->cls->icon != nullptr || x->cls->iconSm != nullptr); };
+    static const WindowClass* IconClassOf(const Window& w) {
+        auto hasIcon = [](const Window* x) {
+            return x != nullptr && (x->cls->icon != nullptr || x->cls->iconSm != nullptr);
+        };
         if (hasIcon(&w)) return w.cls.get();
         const Window* owner = TopLevelOf(Find(w.owner));
         if (hasIcon(owner)) return owner->cls.get();
@@ -363,7 +362,10 @@ private:
         return nullptr;
     }
 
-    void SetIcon(SDL_Window* window, const Window& w) {
+    // Every size the class has: SDL passes on only one picture, so on X11 the
+    // layer sets the window's icon list itself, and SDL gets the largest for
+    // the other desktops.
+    static void SetIcon(SDL_Window* window, const Window& w) {
         const WindowClass* cls = IconClassOf(w);
         if (cls == nullptr) return;
         std::vector<x11::Icon> icons;
@@ -708,7 +710,9 @@ HINSTANCE StartDesktop(const ResourceTable* resources) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     core::x11::InstallErrorHandler();
     std::string failure = core::WithoutDisplayToTry();
-    if (failure.empty()) failure = SDL_Init(SDL_INIT_VIDEO) != 0 ? core::WhySdlFound(SDL_GetError()) : core::WithoutRealDisplay();
+    if (failure.empty()) {
+        failure = SDL_Init(SDL_INIT_VIDEO) != 0 ? core::WhySdlFound(SDL_GetError()) : core::WithoutRealDisplay();
+    }
     if (!failure.empty()) {
         if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_Quit();
         std::fprintf(stderr, "%s: cannot open a display (%s)\n", program_invocation_short_name, failure.c_str());
