@@ -41,6 +41,7 @@ var LibraryPixelsifterWeb = {
       if (PX.timer !== null) clearTimeout(PX.timer);
       PX.timer = null;
       PX.resumedAt = performance.now();
+      PX.clockReads = 0;
       wake(0);
     },
 
@@ -53,6 +54,8 @@ var LibraryPixelsifterWeb = {
       PX.resumedAt = null;
     },
     resumedAt: null,
+    clockReads: 0,   // readings left that may repeat clockNow
+    clockNow: 0,
 
     // A sleeping import is called a second time when the program resumes, to
     // hand over what the sleep returned: then it must go straight back into
@@ -452,6 +455,7 @@ var LibraryPixelsifterWeb = {
     return Asyncify.handleSleep(function(wakeUp) {
       if (PX.events.length > 0) {
         PX.resumedAt = performance.now();
+        PX.clockReads = 0;
         wakeUp(0);
         return;
       }
@@ -470,6 +474,7 @@ var LibraryPixelsifterWeb = {
       if (!PX.turn) PX.turn = new MessageChannel();
       PX.turn.port1.onmessage = function() {
         PX.resumedAt = performance.now();
+        PX.clockReads = 0;
         wakeUp(0);
       };
       PX.turn.port2.postMessage(0);
@@ -521,6 +526,19 @@ var LibraryPixelsifterWeb = {
 LibraryPixelsifterWeb['fd_sync__sig'] = 'ii';
 LibraryPixelsifterWeb['fd_sync'] = function(fd) {
   return 0;
+};
+
+// The clock (clock_gettime, so GetTickCount). The window layer reads it at
+// every look at the message queue, and a new game looks thousands of times:
+// each reading is a call out to the page. Readings within a stretch of 32 give
+// the same time, a few microseconds apart at most; the first after the program
+// resumes is always fresh (see PX.wakeUp).
+LibraryPixelsifterWeb['emscripten_get_now__deps'] = ['$PX'];
+LibraryPixelsifterWeb['emscripten_get_now'] = function() {
+  if (PX.clockReads-- > 0) return PX.clockNow;
+  PX.clockReads = 31;
+  PX.clockNow = performance.now();
+  return PX.clockNow;
 };
 
 autoAddDeps(LibraryPixelsifterWeb, '$PX');
