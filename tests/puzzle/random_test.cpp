@@ -42,6 +42,32 @@ TEST(Random, GivesTheCLibrarysNumbersForEverySeed) {
 }
 #endif
 
+// Numbers the GNU C library's rand() gives, written down: a build on another C
+// library (the browser's) checks against them, so its boards are the desktop's.
+TEST(Random, GivesTheNumbersTheDesktopGave) {
+    struct Known {
+        unsigned seed;
+        int first[3];
+        int thousandth;
+    };
+    const Known known[] = {
+        {0u, {1804289383, 846930886, 1681692777}, 1143565421},
+        {1u, {1804289383, 846930886, 1681692777}, 1143565421},
+        {42u, {71876166, 708592740, 1483128881}, 896784309},
+        {86400000u, {1198430805, 1888930477, 919082280}, 1576317878},  // a day's ticks
+        {2147483648u, {1336741213, 1210407648, 1447044896}, 193932953},
+        {4294967295u, {254925627, 1205188300, 366127624}, 1892540048},
+    };
+    for (const Known& k : known) {
+        SCOPED_TRACE(k.seed);
+        const std::vector<int> numbers = fromgame(k.seed, 1000);
+        EXPECT_EQ(numbers[0], k.first[0]);
+        EXPECT_EQ(numbers[1], k.first[1]);
+        EXPECT_EQ(numbers[2], k.first[2]);
+        EXPECT_EQ(numbers[999], k.thousandth);
+    }
+}
+
 TEST(Random, ReseedingRestartsTheSequence) {
     std::vector<int> first = fromgame(77, 50);
     fromgame(78, 10);
