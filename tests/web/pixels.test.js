@@ -62,12 +62,12 @@ function renderNative(scale, level, state) {
   return dir;
 }
 
-async function renderInBrowser(scale, level, state) {
+async function renderInBrowser(scale, ratio, width, level, state) {
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
     page.on('pageerror', (e) => console.error('page error:', e.message));
-    await page.setViewport({width: 1000, height: 760, deviceScaleFactor: scale});
+    await page.setViewport({width, height: 760, deviceScaleFactor: ratio});
     await page.goto(h.gameUrl(server.origin, h.boardText(level, BOARDS[level])), {waitUntil: 'load', timeout: 30000});
     let main = await h.windowTitled(page, 'Pixelsifter');
     await h.waitFor('the first board', () => h.solution(page));
@@ -80,8 +80,8 @@ async function renderInBrowser(scale, level, state) {
     main = await h.windowTitled(page, 'Pixelsifter');
     const pictures = {};
     if (state === 'menu') {
-      const ratio = main.cssWidth / main.width;
-      await page.mouse.click(main.left + 12 * scale * ratio, main.top + 10 * scale * ratio);
+      const css = main.cssWidth / main.width;  // CSS pixels per device pixel
+      await page.mouse.click(main.left + 12 * scale * css, main.top + 10 * scale * css);
       const popup = await h.waitFor('the menu', async () => (await h.windows(page)).find((w) => w.shown && !w.captioned));
       pictures.menu = await h.settled(page, popup.id);
     } else if (state === 'dialog') {
@@ -90,6 +90,11 @@ async function renderInBrowser(scale, level, state) {
       pictures.dialog = await h.settled(page, dialog.id);
     }
     pictures.main = await h.settled(page, main.id);
+    // Crisp: one canvas pixel on one device pixel (up to the 1/64 CSS pixel the
+    // browser lays boxes out in, which it snaps to whole device pixels).
+    if (Math.abs(main.cssWidth * ratio - main.width) > ratio / 64) {
+      h.fail(`the ${main.width} pixels wide canvas takes ${main.cssWidth} CSS pixels at ratio ${ratio}`);
+    }
     return pictures;
   } finally {
     await context.close();
@@ -100,15 +105,26 @@ const cases = [['start the server and the browser', async () => {
   server = await h.startServer();
   browser = await h.launchBrowser();
 }]];
-for (const scale of [1, 2]) {
-  for (const [state, level] of [['level0', 0], ['level1', 1], ['level2', 2], ['menu', 0], ['dialog', 0]]) {
-    cases.push([`${state} at scale ${scale}`, async () => {
+// [native scale, device pixel ratio, page width in CSS pixels, states]: whole
+// ratios; a ratio of 1.5 rounds to 2; a ratio of 3 fetches the 3x glyphs; a page
+// too narrow for the game at 2x shows it at 1x.
+const ALL = [['level0', 0], ['level1', 1], ['level2', 2], ['menu', 0], ['dialog', 0]];
+const RUNS = [
+  [1, 1, 1000, ALL],
+  [2, 2, 1000, ALL],
+  [2, 1.5, 1000, [['level2', 2]]],
+  [3, 3, 1000, [['level0', 0], ['dialog', 0]]],
+  [1, 2, 300, [['level0', 0]]],
+];
+for (const [scale, ratio, width, states] of RUNS) {
+  for (const [state, level] of states) {
+    cases.push([`${state} at scale ${scale} (ratio ${ratio}, page ${width} wide)`, async () => {
       const dir = renderNative(scale, level, state);
       // The game's clock starts with the board: the native render's never
       // moves, the browser's shows 001 after a second. A page that was that
       // slow gets another go.
       for (let attempt = 1; ; attempt++) {
-        const pictures = await renderInBrowser(scale, level, state);
+        const pictures = await renderInBrowser(scale, ratio, width, level, state);
         try {
           for (const name of Object.keys(pictures)) {
             compare(`${state}-${scale}-${name}`, readPpm(path.join(dir, `${name}.ppm`)), pictures[name]);
