@@ -92,13 +92,13 @@ MHD_Result queue(MHD_Connection* connection, HttpAnswer& answer, bool close) {
 }  // namespace
 
 struct HttpServer::Parts {
-    Parts(const HttpLimits& limits, HttpHandler handler, std::function<HttpAnswer(const Refusal&)> refused,
-          std::function<void()> tick)
-        : limits(limits),
-          handler(std::move(handler)),
-          refused(std::move(refused)),
-          tick(std::move(tick)),
-          watch(std::chrono::seconds(limits.deadlineseconds)) {}
+    Parts(const HttpLimits& given, HttpHandler answerer, std::function<HttpAnswer(const Refusal&)> refuser,
+          std::function<void()> ticker)
+        : limits(given),
+          handler(std::move(answerer)),
+          refused(std::move(refuser)),
+          tick(std::move(ticker)),
+          watch(std::chrono::seconds(given.deadlineseconds)) {}
 
     HttpLimits limits;
     HttpHandler handler;
@@ -239,25 +239,25 @@ int HttpServer::start(const std::string& host, int port) {
         return nullptr;
     };
     auto oncompleted = [](void* self, MHD_Connection* connection, void** context, MHD_RequestTerminationCode) {
-        auto* parts = static_cast<Parts*>(self);
+        auto* owner = static_cast<Parts*>(self);
         if (auto* exchange = static_cast<Exchange*>(*context)) {
             if (exchange->answer.fd >= 0) close(exchange->answer.fd);
             delete exchange;
             *context = nullptr;
-            parts->inhand--;
+            owner->inhand--;
         }
-        if (ConnectionState* state = stateof(connection)) parts->watch.answered(state->watched);
+        if (ConnectionState* state = stateof(connection)) owner->watch.answered(state->watched);
     };
     auto onconnection = [](void* self, MHD_Connection* connection, void** context,
                            MHD_ConnectionNotificationCode code) {
-        auto* parts = static_cast<Parts*>(self);
+        auto* owner = static_cast<Parts*>(self);
         if (code == MHD_CONNECTION_NOTIFY_STARTED) {
             const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
             auto* state = new ConnectionState;
-            if (info) state->watched = parts->watch.opened(info->connect_fd);
+            if (info) state->watched = owner->watch.opened(info->connect_fd);
             *context = state;
         } else if (auto* state = static_cast<ConnectionState*>(*context)) {
-            parts->watch.closed(state->watched);
+            owner->watch.closed(state->watched);
             delete state;
             *context = nullptr;
         }
@@ -266,12 +266,12 @@ int HttpServer::start(const std::string& host, int port) {
     // are about single clients (a connection refused at the cap, a reset) and
     // would only fill the log under attack.
     auto onlog = [](void* self, const char* format, va_list arguments) {
-        auto* parts = static_cast<Parts*>(self);
-        std::lock_guard<std::mutex> lock(parts->mutex);
-        if (parts->daemon) return;
+        auto* owner = static_cast<Parts*>(self);
+        std::lock_guard<std::mutex> lock(owner->mutex);
+        if (owner->daemon) return;
         char text[512];
         vsnprintf(text, sizeof text, format, arguments);
-        parts->lastlibraryerror = text;
+        owner->lastlibraryerror = text;
     };
 
     unsigned int flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG;

@@ -79,18 +79,18 @@ ServiceClock ServiceClock::system() {
 }
 
 struct Service::Parts {
-    Parts(Store& store, const ServiceSettings& settings)
-        : store(store),
-          settings(settings),
-          limiter(settings.ratelimit),
+    Parts(Store& database, const ServiceSettings& given)
+        : store(database),
+          settings(given),
+          limiter(given.ratelimit),
           failures([this](const std::string& line) { logline(line); }, "upload"),
           readfailures([this](const std::string& line) { logline(line); }, "table read"),
-          http(settings.limits, [this](const HttpRequest& request) { return answer(request); }, refusalpage,
+          http(given.limits, [this](const HttpRequest& request) { return answer(request); }, refusalpage,
                [this] {
-                   failures.tick(this->settings.clock.steady());
-                   readfailures.tick(this->settings.clock.steady());
+                   failures.tick(settings.clock.steady());
+                   readfailures.tick(settings.clock.steady());
                }) {
-        if (!settings.webroot.empty()) files = std::make_unique<StaticFiles>(settings.webroot);
+        if (!given.webroot.empty()) files = std::make_unique<StaticFiles>(given.webroot);
     }
 
     Store& store;

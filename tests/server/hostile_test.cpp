@@ -184,8 +184,8 @@ INSTANTIATE_TEST_SUITE_P(Attacks, OneAddressAttack,
                          ::testing::Values(Attack{Kind::slow, 16}, Attack{Kind::idle, 16},
                                            Attack{Kind::keepalive, 16}, Attack{Kind::slow, 256},
                                            Attack{Kind::idle, 256}, Attack{Kind::keepalive, 256}),
-                         [](const auto& info) {
-                             return std::string(kindname(info.param.kind)) + std::to_string(info.param.connections);
+                         [](const ::testing::TestParamInfo<Attack>& test) {
+                             return std::string(kindname(test.param.kind)) + std::to_string(test.param.connections);
                          });
 
 TEST(ManyAddresses, TwoThousandIdleConnectionsLeaveThePlayerAnsweredAndMemoryUnder64MB) {

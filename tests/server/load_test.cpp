@@ -171,6 +171,6 @@ const char* kindname(Kind kind) {
 void PrintTo(Kind kind, std::ostream* os) { *os << kindname(kind); }
 
 INSTANTIATE_TEST_SUITE_P(Stores, Load, ::testing::Values(Kind::sqlite, Kind::sqlitenormal, Kind::postgresql),
-                         [](const auto& info) { return std::string(kindname(info.param)); });
+                         [](const ::testing::TestParamInfo<Kind>& test) { return std::string(kindname(test.param)); });
 
 }  // namespace
