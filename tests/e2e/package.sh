@@ -110,7 +110,32 @@ dpkg-deb -e "${times[0]}" "$work/times-control"
 for script in postinst prerm postrm; do
   [[ -x "$work/times-control/$script" ]] || fail "the server's package has no $script"
 done
-grep -q 'deb-systemd-helper enable' "$work/times-control/postinst" || fail "the server's package enables nothing"
+# The maintainer scripts as dpkg runs them into another root (DPKG_ROOT), with
+# the systemd helpers standing in: what each step asks of them, and the
+# database a removal keeps and a purge takes away.
+mkdir -p "$work/helpers"
+for helper in deb-systemd-helper deb-systemd-invoke systemctl; do
+  printf '#!/bin/sh\necho "%s $*" >>"%s"\n' "$helper" "$work/helpers.log" >"$work/helpers/$helper"
+  chmod +x "$work/helpers/$helper"
+done
+maintainer() {  # script, arguments: prints the helpers' calls, one line each
+  : >"$work/helpers.log"
+  env PATH="$work/helpers:$PATH" DPKG_ROOT="$work/root" "$work/times-control/$1" "${@:2}" ||
+    fail "$1 $* failed"
+  tr '\n' ';' <"$work/helpers.log"
+}
+database="$work/root/var/lib/private/pixelsifter-times/times.db"
+mkdir -p "$(dirname "$database")" && touch "$database"
+calls=$(maintainer postinst configure)
+[[ "$calls" == *"deb-systemd-helper enable pixelsifter-times.service;"* ]] || fail "a new installation does not enable the unit: $calls"
+[[ "$calls" != *deb-systemd-invoke* && "$calls" != *systemctl* ]] || fail "postinst starts something into another root: $calls"
+calls=$(maintainer prerm remove)
+[[ -z "$calls" ]] || fail "prerm into another root calls $calls"
+calls=$(maintainer postrm remove)
+[[ -f "$database" ]] || fail "removing the package removed the database"
+calls=$(maintainer postrm purge)
+[[ "$calls" == *"deb-systemd-helper purge pixelsifter-times.service;"* ]] || fail "purging leaves the unit's state: $calls"
+[[ ! -e "$database" ]] || fail "purging the package kept the database"
 man -l "$work/times/usr/share/man/man8/pixelsifter-times.8.gz" >"$work/times.man" 2>&1
 grep -q "pixelsifter-times - World Best Times server" "$work/times.man" || fail "man cannot show pixelsifter-times(8)"
 # Every option and moderation command the program knows is in its manual page.
