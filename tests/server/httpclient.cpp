@@ -111,15 +111,15 @@ std::optional<Response> HttpConnection::read(int milliseconds, bool head) {
         if (!fill(millisecondsleft(deadline))) return std::nullopt;
     }
     Response response;
-    std::string_view head_(buffer_.data(), end);
-    size_t lineend = head_.find("\r\n");
-    std::string_view statusline = head_.substr(0, lineend);
+    std::string_view block(buffer_.data(), end);
+    size_t lineend = block.find("\r\n");
+    std::string_view statusline = block.substr(0, lineend);
     if (statusline.rfind("HTTP/1.", 0) != 0 || statusline.size() < 12) return std::nullopt;
     response.status = std::atoi(std::string(statusline.substr(9, 3)).c_str());
     while (lineend != std::string_view::npos) {
         size_t start = lineend + 2;
-        lineend = head_.find("\r\n", start);
-        std::string_view line = head_.substr(start, lineend == std::string_view::npos ? std::string_view::npos
+        lineend = block.find("\r\n", start);
+        std::string_view line = block.substr(start, lineend == std::string_view::npos ? std::string_view::npos
                                                                                         : lineend - start);
         size_t colon = line.find(':');
         if (colon == std::string_view::npos) continue;
