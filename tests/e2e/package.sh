@@ -66,7 +66,7 @@ times=("$debdir"/pixelsifter-times_*.deb)
 dpkg-deb -x "${times[0]}" "$work/times"
 served=$(cd "$work/times" && find . -type f ! -path './usr/share/pixelsifter-times/web/*' \
          ! -path ./usr/lib/systemd/system/pixelsifter-times.service.d/web.conf | sort | tr '\n' ' ')
-[[ "$served" == "./usr/bin/pixelsifter-times ./usr/lib/systemd/system/pixelsifter-times.service ./usr/share/doc/pixelsifter-times/changelog.Debian.gz ./usr/share/doc/pixelsifter-times/copyright ./usr/share/lintian/overrides/pixelsifter-times ./usr/share/man/man8/pixelsifter-times.8.gz " ]] ||
+[[ "$served" == "./usr/bin/pixelsifter-times ./usr/lib/systemd/system/pixelsifter-times.service ./usr/share/doc/pixelsifter-times/changelog.Debian.gz ./usr/share/doc/pixelsifter-times/copyright ./usr/share/doc/pixelsifter-times/examples/pixelsifter-times.conf ./usr/share/lintian/overrides/pixelsifter-times ./usr/share/man/man8/pixelsifter-times.8.gz " ]] ||
   fail "the server's package holds: $served"
 unit="$work/times/usr/lib/systemd/system/pixelsifter-times.service"
 grep -q '^StateDirectory=pixelsifter-times' "$unit" || fail "the unit keeps no state directory under /var/lib"
