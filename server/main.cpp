@@ -13,6 +13,7 @@
 
 #include "server/moderate.h"
 #include "server/options.h"
+#include "server/pgstore.h"
 #include "server/service.h"
 #include "server/store.h"
 
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
         const std::string& host = options.service.host;
         std::string shown = host.find(':') != std::string::npos ? "[" + host + "]" : host;  // IPv6
         printf("pixelsifter-times: serving http://%s:%d/ from %s\n", shown.c_str(), port,
-               options.database.c_str());
+               times::withoutpassword(options.database).c_str());
         fflush(stdout);
 
         std::thread stopper([&] {

@@ -177,22 +177,6 @@ void checkwritable(PGconn* connection) {
 
 void ignorenotice(void*, const char*) {}
 
-// The address as an operator may read it in a log: any password replaced.
-std::string withoutpassword(std::string url) {
-    size_t scheme = url.find("://");
-    size_t at = url.find('@');
-    size_t colon = scheme == std::string::npos ? std::string::npos : url.find(':', scheme + 3);
-    if (at != std::string::npos && colon != std::string::npos && colon < at) {
-        url.replace(colon + 1, at - colon - 1, "***");
-    }
-    for (size_t found = url.find("password="); found != std::string::npos;
-         found = url.find("password=", found + 1)) {
-        size_t end = url.find('&', found);
-        url.replace(found + 9, end == std::string::npos ? std::string::npos : end - found - 9, "***");
-    }
-    return url;
-}
-
 PGconn* connect(const std::string& url) {
     PGconn* connection = PQconnectdb(url.c_str());
     if (PQstatus(connection) != CONNECTION_OK) {
@@ -417,6 +401,22 @@ private:
 };
 
 }  // namespace
+
+// The address as an operator may read it in a log: any password replaced.
+std::string withoutpassword(std::string url) {
+    size_t scheme = url.find("://");
+    size_t at = url.find('@');
+    size_t colon = scheme == std::string::npos ? std::string::npos : url.find(':', scheme + 3);
+    if (at != std::string::npos && colon != std::string::npos && colon < at) {
+        url.replace(colon + 1, at - colon - 1, "***");
+    }
+    for (size_t found = url.find("password="); found != std::string::npos;
+         found = url.find("password=", found + 1)) {
+        size_t end = url.find('&', found);
+        url.replace(found + 9, end == std::string::npos ? std::string::npos : end - found - 9, "***");
+    }
+    return url;
+}
 
 std::unique_ptr<Store> openpgstore(const std::string& url, int connections) {
     return std::make_unique<PgStore>(url, connections);

@@ -12,4 +12,8 @@ namespace times {
 
 std::unique_ptr<Store> openpgstore(const std::string& url, int connections);
 
+// The address as an operator may read it in a log or a start-up line: any
+// password in it replaced by ***.
+std::string withoutpassword(std::string url);
+
 }  // namespace times

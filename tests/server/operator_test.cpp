@@ -122,6 +122,19 @@ TEST(StartUp, ReadOnlyPostgresqlIsRefusedWithItsAddress) {
     std::system(("rm -rf " + directory).c_str());
 }
 
+// The start-up line names the database an operator gave, but never its
+// password: the line goes to logs that more people read than the unit file.
+TEST(StartUp, ServingLineHidesThePostgresqlPassword) {
+    timestest::PgCluster cluster;
+    if (!cluster.available()) GTEST_SKIP() << "no PostgreSQL server: " << cluster.why();
+    // The test cluster trusts local connections, so the password is not checked.
+    std::string url = cluster.newdatabase("banner") + "&password=hunter2";
+    timestest::ServerProcess server({"--database", url});
+    ASSERT_TRUE(server.started());
+    EXPECT_NE(server.banner().find("password=***"), std::string::npos) << server.banner();
+    EXPECT_EQ(server.banner().find("hunter2"), std::string::npos) << server.banner();
+}
+
 enum class Kind { sqlite, postgresql };
 
 std::string uploadtarget(const std::string& name, int level, int seconds) {
