@@ -8,9 +8,9 @@
 // Ctrl+V or Shift+Insert pastes, Ctrl+A selects everything, and a middle click
 // pastes the text last selected (anywhere on the desktop) at the click, as X11
 // programs do; selecting with Shift or Ctrl+A offers the selection for that.
-// A paste is taken whole or not at all: text that would not fit, or that holds
-// a character the code page lacks, is refused as a full field refuses a key.
-// Only its first line is taken.
+// A paste that holds a character the code page lacks is refused whole, as a
+// full field refuses a key; one that is too long is cut to what fits, as
+// typing it would have stopped there. Only its first line is taken.
 #include <string>
 
 #include "platform/controls/classes.h"
@@ -137,7 +137,7 @@ void OfferSelection(const EditState& state) {
     if (state.HasSelection()) platform::SetClipboardText(Selected(state), true);
 }
 
-// The clipboard's text in place of the selection: the whole or nothing.
+// The clipboard's text in place of the selection, as much of it as fits.
 void Paste(HWND hwnd, EditState& state, bool primary) {
     bool complete = true;
     std::string pasted = platform::ClipboardText(primary, &complete);
@@ -148,10 +148,15 @@ void Paste(HWND hwnd, EditState& state, bool primary) {
         if (c < 32 || c == 127) return;  // a tab or another control character: not text
     }
     if (pasted.empty()) return;
-    std::string text = state.text;
     size_t start = state.SelectionStart();
-    text.replace(start, state.SelectionEnd() - start, pasted);
-    if (!Fits(hwnd, state, text)) return;
+    std::string text;
+    for (;;) {  // the longest head of the paste that fits; at worst none of it
+        text = state.text;
+        text.replace(start, state.SelectionEnd() - start, pasted);
+        if (Fits(hwnd, state, text) || pasted.empty()) break;
+        pasted.pop_back();
+    }
+    if (pasted.empty()) return;
     state.text = text;
     state.caret = state.anchor = start + pasted.size();
     Changed(hwnd);
