@@ -44,6 +44,7 @@ int px_web_pending();
 int px_web_take(int* records, int most);
 void px_web_wait(int timeoutMs);
 void px_web_yield();
+void px_web_ended();
 int px_web_open(const char* url);
 void px_web_origin(char* buffer, int size);
 void px_web_page_base(char* buffer, int size);
@@ -163,7 +164,7 @@ private:
         }
     }
 
-    enum Kind { kMove = 1, kDown, kUp, kKeyDown, kKeyUp, kText, kClose, kHidden, kDesktopDown, kBlur };
+    enum Kind { kMove = 1, kDown, kUp, kKeyDown, kKeyUp, kText, kClose, kHidden, kDesktopDown, kBlur, kMoved };
 
     void Translate(const int* r) {
         switch (r[0]) {
@@ -211,6 +212,10 @@ private:
             if (in.top != nullptr) QueueInput(std::move(in));
             break;
         }
+        case kMoved:
+            // The page has moved the frame already; the window only learns where it is.
+            if (Window* w = Find(LiveWindow(r[1]))) MovedByDesktop(w, r[2], r[3]);
+            break;
         case kHidden:
             if (pageHidden != nullptr) pageHidden();
             break;
@@ -254,6 +259,9 @@ private:
                 if (!w->Visible()) continue;
                 const bool captioned = !IsMenuPopup(*w) && (w->style & WS_CAPTION) == WS_CAPTION;
                 px_web_create(IdOf(hwnd), captioned, captioned && (w->style & WS_SYSMENU) != 0, w->title.c_str());
+                // A new window opens over the others (a menu, which is never
+                // activated, included).
+                px_web_raise(IdOf(hwnd), hwnd == ActiveWindow());
                 s = Shown{};
                 s.inPage = true;
                 s.pending = RECT{0, 0, w->Width(), w->Height()};
@@ -403,6 +411,7 @@ void Shutdown() {
     core::SetBackend(nullptr);
     delete core::page;
     core::page = nullptr;
+    px_web_ended();
 }
 
 bool FilesSaved() { return px_web_sync_files() == 0; }

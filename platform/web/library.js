@@ -23,7 +23,7 @@ var LibraryPixelsifterWeb = {
     desktop: null,
 
     KIND: {MOVE: 1, DOWN: 2, UP: 3, KEYDOWN: 4, KEYUP: 5, TEXT: 6, CLOSE: 7, HIDDEN: 8,
-           DESKTOPDOWN: 9, BLUR: 10},
+           DESKTOPDOWN: 9, BLUR: 10, MOVED: 11},
     MK_SHIFT: 4, MK_CONTROL: 8,
     FSHIFT: 4, FCONTROL: 8, FALT: 16,
     HOLD_MS: 400,    // a touch held this long flags
@@ -220,6 +220,32 @@ var LibraryPixelsifterWeb = {
         PX.push([PX.KIND.CLOSE, id, 0, 0, 0, 0, 0, 0, 0]);
       });
       win.frame.addEventListener('pointerdown', function(e) { e.stopPropagation(); });
+      PX.draggable(id, win);
+    },
+
+    // The caption moves its window, as a desktop's does: the page moves the
+    // frame at once and tells the program where it went.
+    draggable: function(id, win) {
+      var drag = null;
+      win.caption.addEventListener('pointerdown', function(e) {
+        if (e.button !== 0 || e.target === win.close) return;
+        e.preventDefault();
+        drag = {pointer: e.pointerId, x: e.clientX, y: e.clientY, left: win.x, top: win.y};
+        try { win.caption.setPointerCapture(e.pointerId); } catch (ignored) {}
+      });
+      win.caption.addEventListener('pointermove', function(e) {
+        if (!drag || e.pointerId !== drag.pointer) return;
+        var x = drag.left + Math.round((e.clientX - drag.x) * PX.dpr / PX.scale);
+        var y = Math.max(PX.captionHeight, drag.top + Math.round((e.clientY - drag.y) * PX.dpr / PX.scale));
+        if (x === win.x && y === win.y) return;
+        win.x = x;
+        win.y = y;
+        PX.place(win);
+        PX.push([PX.KIND.MOVED, id, x, y, 0, 0, 0, 0, 0]);
+      });
+      var end = function(e) { if (drag && e.pointerId === drag.pointer) drag = null; };
+      win.caption.addEventListener('pointerup', end);
+      win.caption.addEventListener('pointercancel', end);
     },
 
     // The page around the windows: a press there closes an open menu, as a
@@ -366,6 +392,8 @@ var LibraryPixelsifterWeb = {
                context: canvas.getContext('2d', {alpha: false}), captioned: !!captioned, closeBox: !!closeBox,
                x: 0, y: 0};
     frame.dataset.window = String(id);
+    // A window without a caption (a menu) draws its own border.
+    if (!captioned) frame.classList.add('bare');
     PX.windows[id] = win;
     PX.listen(id, win);
   },
@@ -410,12 +438,15 @@ var LibraryPixelsifterWeb = {
     if (win) win.title.textContent = UTF8ToString(title);
   },
 
+  // Puts a window over the others; `active`: it is also the active window (its
+  // caption lit, every other one's dimmed).
   px_web_raise__deps: ['$PX'],
   px_web_raise: function(id, active) {
     var win = PX.windows[id];
     if (!win) return;
     win.frame.style.zIndex = String(++PX.zTop);
-    for (var other in PX.windows) PX.windows[other].frame.classList.toggle('active', active && +other === id);
+    if (!active) return;
+    for (var other in PX.windows) PX.windows[other].frame.classList.toggle('active', +other === id);
   },
 
   // Puts a rectangle of R, G, B, A bytes (made by the backend) on the window's canvas.
@@ -429,6 +460,19 @@ var LibraryPixelsifterWeb = {
     Module['lastPresentAt'] = now;
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
     win.context.putImageData(new ImageData(bytes, width, height), x, y);
+  },
+
+  // The program has ended (its main window closed): the page says so.
+  px_web_ended__deps: ['$PX'],
+  px_web_ended: function() {
+    var note = document.createElement('div');
+    note.id = 'status';
+    note.textContent = 'Pixelsifter has ended. ';
+    var again = document.createElement('a');
+    again.href = window.location.href;
+    again.textContent = 'Play again';
+    note.appendChild(again);
+    PX.desktop.appendChild(note);
   },
 
   px_web_pending__deps: ['$PX'],

@@ -155,6 +155,11 @@ h.run([
     const ratio = main.cssWidth / main.width;
     await page.mouse.click(main.left + 12 * SCALE * ratio, main.top + 10 * SCALE * ratio);
     const popup = await h.waitFor('the Game menu', async () => (await h.windows(page)).find((w) => w.shown && !w.captioned));
+    const onTop = await page.evaluate((p) => {
+      const hit = document.elementFromPoint(p.left + 5, p.top + 5);
+      return hit && hit.closest('[data-window]') ? +hit.closest('[data-window]').dataset.window : null;
+    }, popup);
+    if (onTop !== popup.id) h.fail(`the menu lies under window ${onTop}`);
     // New, a separator, Beginner, Intermediate, Expert: 17 and 8 pixels each,
     // inside a border of (height - 185) / 2.
     const border = (popup.height / SCALE - 185) / 2;
@@ -237,6 +242,32 @@ h.run([
     await page.touchscreen.touchEnd();
     await h.waitFor('the held cell to show a flag',
                     async () => await cellPixels(...held) === await cellPixels(...rightClicked));
+  }],
+  ['the caption moves the window, and its cells still take clicks where they now are', async () => {
+    await newGame();
+    const before = main;
+    const caption = await page.$(`[data-window="${main.id}"] .caption`);
+    const box = await caption.boundingBox();
+    await page.mouse.move(box.x + 40, box.y + box.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(box.x + 140, box.y + box.height / 2 + 60, {steps: 5});
+    await page.mouse.up();
+    await mainWindow();
+    if (Math.round(main.left - before.left) !== 100 || Math.round(main.top - before.top) !== 60) {
+      h.fail(`the window moved by ${main.left - before.left}, ${main.top - before.top}, not 100, 60`);
+    }
+    const [x, y] = cellsWhere('.')[0];
+    const covered = await cellPixels(x, y);
+    await clickCell(x, y);
+    await h.waitFor('the cell to clear', async () => await cellPixels(x, y) !== covered);
+  }],
+
+  ['the close box ends the game, which saves its settings and says so', async () => {
+    await page.click(`[data-window="${main.id}"] .close`);
+    await page.waitForFunction(() => /has ended/.test(document.body.innerText), {timeout: 15000});
+    const settings = await h.readFile(page, 'Pixelsifter.ini');
+    if (!settings || settings.split('\r\n')[2] !== NAME) h.fail(`the settings at the end: ${JSON.stringify(settings)}`);
+    if ((await h.windows(page)).length !== 0) h.fail('windows are left on the page');
   }],
 ], async () => {
   if (browser) await browser.close();
