@@ -17,7 +17,8 @@ fi
 emcmake cmake -S "$SOURCE" -B "$WEB_BUILD" -DCMAKE_BUILD_TYPE=Release -DPIXELSIFTER_EMBEDDED_SCALES=1,2 \
   -DPIXELSIFTER_GLYPHTABLES="$GLYPHTABLES" -DPIXELSIFTER_WEB_OUTPUT="$WEB_BUILD/site" "${launcher[@]}" >/dev/null
 read -r -a targets <<<"${TARGETS:-web web-e2e boardtool-node units-node}"
-cmake --build "$WEB_BUILD" -j2 --target "${targets[@]}"
+# One compiler at a time by default: the rest of the suite runs beside it.
+cmake --build "$WEB_BUILD" -j"${WEB_JOBS:-1}" --target "${targets[@]}"
 
 # puppeteer-core, exactly as locked, beside the tests' build.
 here=$(cd "$(dirname "$0")" && pwd)
