@@ -226,7 +226,7 @@ h.run([
     if (!site.text.includes(NAME)) h.fail('the front page does not show the table with the winner');
   }],
 
-  ['a finger: a tap clears, a hold flags like a right click', async () => {
+  ['a finger: a tap clears, a hold flags like a right click, taps work the menu', async () => {
     await newGame();
     const [tapped, clicked] = cellsWhere('.');
     const [held, rightClicked] = cellsWhere('#');
@@ -242,6 +242,15 @@ h.run([
     await page.touchscreen.touchEnd();
     await h.waitFor('the held cell to show a flag',
                     async () => await cellPixels(...held) === await cellPixels(...rightClicked));
+    // The menu by finger: a tap on the bar opens it, a tap on New starts a game.
+    const flagged = await cellPixels(...held);
+    const ratio = main.cssWidth / main.width;
+    await page.touchscreen.tap(main.left + 12 * SCALE * ratio, main.top + 10 * SCALE * ratio);
+    const popup = await h.waitFor('the Game menu', async () => (await h.windows(page)).find((w) => w.shown && !w.captioned));
+    const border = (popup.height / SCALE - 185) / 2;
+    await page.touchscreen.tap(popup.left + 30 * SCALE * ratio, popup.top + (border + 8) * SCALE * ratio);
+    await h.waitFor('the menu to close', async () => !(await h.windows(page)).some((w) => w.shown && !w.captioned));
+    await h.waitFor('a fresh board, the flag gone', async () => await cellPixels(...held) !== flagged);
   }],
   ['the caption moves the window, and its cells still take clicks where they now are', async () => {
     await newGame();
