@@ -91,11 +91,17 @@ menu_shown() {  # tenths of a second to wait
   return 1
 }
 help_menu() {
-  xdo key alt+h
+  # As a person types it: the Alt is let go once the menu is open and the game
+  # has taken in the move of the focus (see desktop_focus.sh).
   # Where the first is known to be lost, two seconds tell (a menu opens within
   # a tenth of that): the second Alt+H must not come while the first's menu is
   # still on its way, as it would close it.
-  if $after_manager_close && ! menu_shown 20; then
+  local tenths=50
+  $after_manager_close && tenths=20
+  xdo keydown alt key h
+  menu_shown "$tenths" && game_idle
+  xdo keyup alt
+  if $after_manager_close && [[ -z "$(popups)" ]]; then
     lost_after_close=$((lost_after_close + 1))
     xdo key alt+h
   fi

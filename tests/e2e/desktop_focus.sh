@@ -59,10 +59,26 @@ closed() {  # title, what failed
   fail "$2"
 }
 
+# Alt+H as a person types it: the Alt is held until the menu is open, has the
+# keyboard focus, and the game has taken that in. Let go at once behind the H,
+# the Alt would come up while the focus moves to the menu, between SDL's
+# release of the keys held at the change and its restatement of those still
+# down; the window layer then never sees it come up, keeps it held, and the
+# next Alt+H opens nothing (1 to 6 runs in 100 on a busy machine).
+alt_h() {  # when
+  xdotool keydown alt key h
+  menu_open "$1"
+  for _ in $(seq 30); do
+    popups | grep -qx -- "$(xdotool getwindowfocus 2>/dev/null)" && break
+    sleep 0.1
+  done
+  game_idle
+  xdotool keyup alt
+}
+
 # Alt+H, typed to whatever has the focus, must open the game's Help menu.
 keys_reach_the_game() {  # when
-  xdotool key alt+h
-  menu_open "$1"
+  alt_h "$1"
   xdotool key Escape Escape
   for _ in $(seq 30); do
     [[ -z "$(popups)" ]] && return 0
@@ -72,13 +88,11 @@ keys_reach_the_game() {  # when
 }
 
 # The version dialog from the Help menu. The V is typed once the menu is open
-# and the game idle: the popup takes the keyboard focus when it opens, and a V
-# typed at once behind Alt+H may reach the game before the menu it chooses from.
+# and the game idle: typed at once behind Alt+H it may reach the game before
+# the menu it chooses from.
 # Sets `version` to the dialog.
 version_dialog() {  # when
-  xdotool key alt+h
-  menu_open "$1"
-  game_idle
+  alt_h "$1"
   xdotool key v
   version=$(waitwindow "Version Information") || fail "$1: no version dialog"
 }
