@@ -11,7 +11,7 @@
 
 var LibraryPixelsifterWeb = {
   $PX: {
-    windows: {},     // id -> {frame, caption, title, close, canvas, context, image}
+    windows: {},     // id -> {frame, caption, title, close, view, canvas, context, x, y, width, height}
     events: [],      // [kind, id, x, y, button, keys, vk, mods, text], see web_backend.cpp
     wake: null,      // resumes the sleeping wait
     timer: null,
@@ -312,19 +312,36 @@ var LibraryPixelsifterWeb = {
 
     // Where a window's frame stands on the page, in CSS pixels: the program's
     // screen is the page's desktop element, device pixel for device pixel.
+    // Only what changed is written: each write makes the browser work out the
+    // page's styles again.
     place: function(win) {
       var s = PX.scale / PX.dpr;
       var caption = win.captioned ? PX.captionHeight : 0;
       win.frame.style.left = (win.x * s) + 'px';
       win.frame.style.top = ((win.y - caption) * s) + 'px';
-      win.caption.style.display = win.captioned ? 'flex' : 'none';
-      win.caption.style.height = (caption * s) + 'px';
-      win.caption.style.fontSize = (11 * s) + 'px';
-      win.close.style.display = win.closeBox ? 'block' : 'none';
-      win.close.style.width = win.close.style.height = ((caption - 4) * s) + 'px';
-      win.close.style.fontSize = (10 * s) + 'px';
-      win.canvas.style.width = (win.canvas.width / PX.dpr) + 'px';
-      win.canvas.style.height = (win.canvas.height / PX.dpr) + 'px';
+      if (win.styledAt !== s) {
+        win.styledAt = s;
+        win.caption.style.display = win.captioned ? 'flex' : 'none';
+        win.caption.style.height = (caption * s) + 'px';
+        win.caption.style.fontSize = (11 * s) + 'px';
+        win.close.style.display = win.closeBox ? 'block' : 'none';
+        win.close.style.width = win.close.style.height = ((caption - 4) * s) + 'px';
+        win.close.style.fontSize = (10 * s) + 'px';
+      }
+      // The view shows the window's part of its canvas, which only ever grows:
+      // a new game that changes the window's size costs no new canvas.
+      var view = win.width + 'x' + win.height;
+      if (win.viewed !== view) {
+        win.viewed = view;
+        win.view.style.width = (win.width / PX.dpr) + 'px';
+        win.view.style.height = (win.height / PX.dpr) + 'px';
+      }
+      var canvas = win.canvas.width + 'x' + win.canvas.height;
+      if (win.sized !== canvas) {
+        win.sized = canvas;
+        win.canvas.style.width = (win.canvas.width / PX.dpr) + 'px';
+        win.canvas.style.height = (win.canvas.height / PX.dpr) + 'px';
+      }
     },
   },
 
@@ -383,14 +400,17 @@ var LibraryPixelsifterWeb = {
     close.tabIndex = -1;
     caption.appendChild(text);
     caption.appendChild(close);
+    var view = document.createElement('div');
+    view.className = 'view';
     var canvas = document.createElement('canvas');
     canvas.width = canvas.height = 1;
+    view.appendChild(canvas);
     frame.appendChild(caption);
-    frame.appendChild(canvas);
+    frame.appendChild(view);
     PX.desktop.appendChild(frame);
-    var win = {frame: frame, caption: caption, title: text, close: close, canvas: canvas,
+    var win = {frame: frame, caption: caption, title: text, close: close, view: view, canvas: canvas,
                context: canvas.getContext('2d', {alpha: false}), captioned: !!captioned, closeBox: !!closeBox,
-               x: 0, y: 0};
+               x: 0, y: 0, width: 1, height: 1};
     frame.dataset.window = String(id);
     // A window without a caption (a menu) draws its own border.
     if (!captioned) frame.classList.add('bare');
@@ -417,17 +437,20 @@ var LibraryPixelsifterWeb = {
   px_web_place: function(id, x, y, deviceWidth, deviceHeight) {
     var win = PX.windows[id];
     if (!win) return;
-    if (win.x === x && win.y === y && win.canvas.width === deviceWidth && win.canvas.height === deviceHeight &&
+    if (win.x === x && win.y === y && win.width === deviceWidth && win.height === deviceHeight &&
         win.placedAt === PX.scale) {
       return;
     }
     win.placedAt = PX.scale;
     win.x = x;
     win.y = y;
-    if (win.canvas.width !== deviceWidth || win.canvas.height !== deviceHeight) {
-      win.canvas.width = deviceWidth;
-      win.canvas.height = deviceHeight;
-      win.image = null;
+    win.width = deviceWidth;
+    win.height = deviceHeight;
+    win.frame.dataset.width = String(deviceWidth);
+    win.frame.dataset.height = String(deviceHeight);
+    if (win.canvas.width < deviceWidth || win.canvas.height < deviceHeight) {
+      win.canvas.width = Math.max(win.canvas.width, deviceWidth);
+      win.canvas.height = Math.max(win.canvas.height, deviceHeight);
     }
     PX.place(win);
   },

@@ -89,15 +89,15 @@ async function newPage(browser, scale = 1, width = 1000, height = 760) {
 // The game's top-level windows as the page shows them.
 function windows(page) {
   return page.evaluate(() => Array.from(document.querySelectorAll('[data-window]')).map((frame) => {
-    const canvas = frame.querySelector('canvas');
-    const r = canvas.getBoundingClientRect();
+    // The window is the top-left part of its canvas that its view shows.
+    const r = frame.querySelector('.view').getBoundingClientRect();
     return {
       id: +frame.dataset.window,
       title: frame.querySelector('.title').textContent,
       captioned: frame.querySelector('.caption').style.display !== 'none',
       shown: frame.style.display !== 'none',
       active: frame.classList.contains('active'),
-      left: r.left, top: r.top, width: canvas.width, height: canvas.height, cssWidth: r.width,
+      left: r.left, top: r.top, width: +frame.dataset.width, height: +frame.dataset.height, cssWidth: r.width,
     };
   }));
 }
@@ -115,12 +115,14 @@ async function noWindowTitled(page, title, timeoutMs = 15000) {
 // The canvas's pixels: {width, height, rgba: Buffer}.
 async function pixels(page, id) {
   const got = await page.evaluate((id) => {
-    const canvas = document.querySelector(`[data-window="${id}"] canvas`);
-    if (!canvas) return null;
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const frame = document.querySelector(`[data-window="${id}"]`);
+    if (!frame) return null;
+    const width = +frame.dataset.width;
+    const height = +frame.dataset.height;
+    const data = frame.querySelector('canvas').getContext('2d').getImageData(0, 0, width, height).data;
     let text = '';
     for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-    return {width: canvas.width, height: canvas.height, data: btoa(text)};
+    return {width, height, data: btoa(text)};
   }, id);
   if (!got) fail(`no window ${id}`);
   return {width: got.width, height: got.height, rgba: Buffer.from(got.data, 'base64')};
