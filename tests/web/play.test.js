@@ -252,6 +252,24 @@ h.run([
     await h.waitFor('the menu to close', async () => !(await h.windows(page)).some((w) => w.shown && !w.captioned));
     await h.waitFor('a fresh board, the flag gone', async () => await cellPixels(...held) !== flagged);
   }],
+  ['a finger\'s drag paints as a mouse drag does', async () => {
+    await newGame();
+    const empties = cellsWhere('.');
+    const [first, second, reference] = [empties[0], empties[1], empties[2]];
+    if (first[1] !== second[1] || second[0] !== first[0] + 1) h.fail('the board has no two empty cells side by side first');
+    await clickCell(...reference);
+    await h.settled(page, main.id);
+    const cleared = await cellPixels(...reference);
+    const from = cell(...first);
+    const to = cell(...second);
+    await page.touchscreen.touchStart(from.x, from.y);
+    await page.touchscreen.touchMove((from.x + to.x) / 2, from.y);
+    await page.touchscreen.touchMove(to.x, to.y);
+    await page.touchscreen.touchEnd();
+    await h.waitFor('both cells to clear', async () =>
+      await cellPixels(...first) === cleared && await cellPixels(...second) === cleared);
+  }],
+
   ['the caption moves the window, and its cells still take clicks where they now are', async () => {
     await newGame();
     const before = main;
