@@ -3,11 +3,12 @@
 // input, and a message loop with nothing to do sleeps (ASYNCIFY) until the
 // next event or timer.
 //
-// The page is told about changed pixels only when the program waits, or when a
-// long computation pumps the queue: one copy per window per wait instead of one
-// per painted control. The page's event queue is looked at at most once a
-// millisecond, so a loop that peeks thousands of times costs little, and a
-// computation that pumps lets the browser breathe every kYieldEveryMs.
+// The page is told about windows and changed pixels only when the program
+// waits, or when a long computation pumps the queue: one copy per window per
+// wait instead of one per painted control. A loop that peeks at the queue
+// thousands of times looks at the clock every kPumpsPerLook peeks and at the
+// page's events at most once a millisecond, and a computation that pumps gives
+// the browser a turn every kYieldEveryMs.
 #include "platform/core/web_backend.h"
 
 #include <emscripten.h>

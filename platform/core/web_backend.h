@@ -7,7 +7,8 @@
 
 namespace core {
 
-// The main window at Expert, the widest the game opens, in program pixels.
+// The main window at Expert, the widest the game opens, in program pixels: 410
+// on a usual board, more when its clues run long.
 constexpr int kWidestGameWindow = 460;
 
 // The largest scale from 1 to `wanted` at which `width` program pixels fit
