@@ -12,9 +12,11 @@
 // The glyphs are those of the fonts the desktop draws with, found by fontconfig
 // and rendered by SDL_ttf exactly as the desktop renders them (one glyph at a
 // time, antialiased, no kerning), so text drawn from the tables is the
-// desktop's text pixel for pixel. The fonts are Liberation Sans, copyright
-// Red Hat and others, under the SIL Open Font License 1.1; the tables carry
-// renderings of its glyphs.
+// desktop's text pixel for pixel. The fonts are Liberation Sans 1.07 as
+// Debian 12 ships it (fonts-liberation), copyright Red Hat, under the GNU GPL
+// version 2 with the Liberation font exceptions (the 2.x fonts moved to the SIL
+// Open Font License); the tables carry renderings of its glyphs, and the
+// packages' copyright file says so.
 //
 // Faces: R or B (regular or bold) and the em in pixels at 1x. At scale S the
 // text code draws with the em S times as large, stepping down a pixel at a time
