@@ -136,6 +136,47 @@ async function newExpertGames(browser, origin) {
           longestRun: Math.max(...runs), medianRun: median(runs)};
 }
 
+// Cancel during a repair: F2 on Expert until a repair runs long enough for the
+// page to get a turn while it runs (the program gives one every 20 ms), then a
+// click on the progress box's Cancel in that turn. Reports how many new games
+// that took and how long the box took to go after the click.
+async function cancelDuringRepair(browser, origin) {
+  const {context, page} = await fresh(browser, 1);
+  await page.goto(`${origin}/play/`, {waitUntil: 'load', timeout: 60000});
+  await waitFor('the first frame', () => page.evaluate(() => Module.firstFrameAt));
+  await page.keyboard.press('F5');
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  const result = await page.evaluate(async () => {
+    const key = (type) => document.dispatchEvent(new KeyboardEvent(type, {key: 'F2', bubbles: true}));
+    const progressBox = () => Array.from(document.querySelectorAll('[data-window]'))
+      .find((f) => f.style.display !== 'none' && f.querySelector('.caption').style.display === 'none' &&
+                   f.querySelector('canvas').height > 50);
+    for (let games = 1; games <= 400; games++) {
+      key('keydown');
+      const box = progressBox();  // the program is in the middle of a repair, giving the page a turn
+      if (box) {
+        const canvas = box.querySelector('canvas');
+        const r = canvas.getBoundingClientRect();
+        // Cancel: dialog units 80, 60, 40 x 14 of the 6 x 13 dialog font.
+        const x = r.left + 150 / devicePixelRatio, y = r.top + 109 / devicePixelRatio;
+        const clicked = performance.now();
+        for (const type of ['pointerdown', 'pointerup']) {
+          canvas.dispatchEvent(new PointerEvent(type, {clientX: x, clientY: y, button: 0, buttons: type === 'pointerdown' ? 1 : 0,
+                                                       pointerType: 'mouse', pointerId: 1, bubbles: true}));
+        }
+        while (progressBox() && performance.now() - clicked < 5000) await new Promise((r) => setTimeout(r, 1));
+        key('keyup');
+        return {games, gone: !progressBox(), ms: performance.now() - clicked};
+      }
+      key('keyup');
+      await new Promise((r) => setTimeout(r, 0));
+    }
+    return {games: 400, gone: false, ms: 0, none: true};
+  });
+  await context.close();
+  return result;
+}
+
 (async () => {
   const game = await serve(process.env.SITE);
   const empty = await serve(process.env.EMPTY_SITE);
@@ -166,6 +207,13 @@ async function newExpertGames(browser, origin) {
     console.log(`f2_expert_ms chromium median ${web.median.toFixed(2)} (fastest ${web.fastest.toFixed(2)}, slowest ` +
                 `${web.slowest.toFixed(2)}) native median ${nativeMedian.toFixed(2)} ratio ` +
                 `${(web.median / nativeMedian).toFixed(2)} (goal 5)`);
+    const cancel = await cancelDuringRepair(browser, game.origin);
+    if (cancel.none) {
+      console.log('cancel_during_repair: no repair ran long enough to be cancelled in 400 new Expert games');
+    } else {
+      console.log(`cancel_during_repair: the progress box appeared after ${cancel.games} new Expert games; ` +
+                  (cancel.gone ? `Cancel closed it in ${cancel.ms.toFixed(1)} ms` : 'Cancel did NOT close it'));
+    }
     console.log(`longest_stall_ms ${web.longestRun.toFixed(1)} (goal 50; the longest the program held the page ` +
                 `in one go during a new game, median ${web.medianRun.toFixed(1)}); longest gap between two turns of ` +
                 `the page's event loop ${web.gap.toFixed(1)} (includes the machine's own load)`);
