@@ -73,6 +73,31 @@ async function newGame() {
   await h.settled(page, main.id);
 }
 
+// Clears every empty cell of the handed-over board, gives `name` in the name
+// dialog and confirms the upload; returns the upload tab, still open.
+async function winAndUpload(name) {
+  for (const [x, y] of cellsWhere('.')) await clickCell(x, y);
+  const nameDialog = await h.windowTitled(page, 'High Score');
+  if (!nameDialog.captioned) h.fail('the name dialog has no caption');
+  await page.keyboard.type(name);
+  await press('Enter');
+  await h.windowTitled(page, 'Upload time');
+  const tabOpened = new Promise((resolve) => browser.once('targetcreated', resolve));
+  await press('Enter');
+  const target = await Promise.race([tabOpened, new Promise((_, no) => setTimeout(() => no(new Error('no upload tab')), 15000))]);
+  return target.page();
+}
+
+// The table of best times is closed with Enter, which saves them.
+async function closeBestTimes(name) {
+  await page.bringToFront();
+  await h.windowTitled(page, 'High Scores');
+  await press('Enter');
+  await h.noWindowTitled(page, 'High Scores');
+  const hiscores = await h.waitFor('hiscores.dat', () => h.readFile(page, 'hiscores.dat'));
+  if (hiscores.split('\r\n')[0] !== name) h.fail(`hiscores.dat starts with "${hiscores.split('\r\n')[0]}"`);
+}
+
 h.run([
   ['start the server and open the game', async () => {
     server = await h.startServer();
@@ -82,16 +107,7 @@ h.run([
   }],
 
   ['a Beginner game is won by clicks, the name dialog takes the name, the upload tab shows the winner', async () => {
-    for (const [x, y] of cellsWhere('.')) await clickCell(x, y);
-    const nameDialog = await h.windowTitled(page, 'High Score');
-    if (!nameDialog.captioned) h.fail('the name dialog has no caption');
-    await page.keyboard.type(NAME);
-    await press('Enter');
-    await h.windowTitled(page, 'Upload time');
-    const tabOpened = new Promise((resolve) => browser.once('targetcreated', resolve));
-    await press('Enter');
-    const target = await Promise.race([tabOpened, new Promise((_, no) => setTimeout(() => no(new Error('no upload tab')), 15000))]);
-    const tab = await target.page();
+    const tab = await winAndUpload(NAME);
     await tab.waitForFunction((name) => document.body && document.body.innerText.includes(name), {timeout: 15000},
                               NAME);
     const url = new URL(tab.url());
@@ -102,12 +118,7 @@ h.run([
     });
     if (!marked.includes(NAME)) h.fail(`the table at ${tab.url()} does not mark the new entry (marked: "${marked}")`);
     await tab.close();
-    await page.bringToFront();
-    await h.windowTitled(page, 'High Scores');
-    await press('Enter');
-    await h.noWindowTitled(page, 'High Scores');
-    const hiscores = await h.waitFor('hiscores.dat', () => h.readFile(page, 'hiscores.dat'));
-    if (hiscores.split('\r\n')[0] !== NAME) h.fail(`hiscores.dat starts with "${hiscores.split('\r\n')[0]}"`);
+    await closeBestTimes(NAME);
   }],
 
   ['a reload brings back the level, the options, the name and the best times', async () => {
@@ -295,6 +306,27 @@ h.run([
     const settings = await h.readFile(page, 'Pixelsifter.ini');
     if (!settings || settings.split('\r\n')[2] !== NAME) h.fail(`the settings at the end: ${JSON.stringify(settings)}`);
     if ((await h.windows(page)).length !== 0) h.fail('windows are left on the page');
+  }],
+  ['each save is stored before the game goes on: a browser killed after a win keeps the best time', async () => {
+    // A browser of its own, killed without a chance to hide or close the page.
+    await browser.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+    fs.mkdirSync(profile);
+    browser = await h.launchBrowser(profile);
+    page = await h.newPage(browser, SCALE);
+    await openGame();
+    const tab = await winAndUpload('Killed');
+    await tab.close();
+    await closeBestTimes('Killed');
+    await h.waitFor('the game to wait for input again', () => page.evaluate(() => PX.wake !== null));
+    browser.process().kill('SIGKILL');
+    await h.waitFor('the browser to end', () => browser.process().exitCode !== null || browser.process().signalCode !== null);
+    browser = await h.launchBrowser(profile);
+    page = await h.newPage(browser, SCALE);
+    await openGame();
+    const hiscores = await h.readFile(page, 'hiscores.dat');
+    if (!hiscores || hiscores.split('\r\n')[0] !== 'Killed') h.fail(`hiscores.dat after the kill: ${JSON.stringify(hiscores)}`);
+    if (!/uploadtime\.cgi\?name=Killed&/.test(await h.readFile(page, 'lasturl.txt') || '')) h.fail('lasturl.txt was lost');
   }],
 ], async () => {
   if (browser) await browser.close();
