@@ -30,11 +30,11 @@ bool AddPictureTable(const uint8_t* bytes, size_t size) {
         picture.height = int(in.Unsigned(2));
         // The pixels must be there before room is made for them: a spoiled size
         // must not ask for gigabytes.
-        const size_t count = size_t(picture.width) * size_t(picture.height);
-        const uint8_t* pixels = in.Take(count * 4);
+        const size_t pixelCount = size_t(picture.width) * size_t(picture.height);
+        const uint8_t* pixels = in.Take(pixelCount * 4);
         if (pixels == nullptr) break;
-        tables::Reader pixelReader(pixels, count * 4);
-        picture.argb.resize(count);
+        tables::Reader pixelReader(pixels, pixelCount * 4);
+        picture.argb.resize(pixelCount);
         for (uint32_t& pixel : picture.argb) pixel = uint32_t(pixelReader.Unsigned(4));
         read.emplace_back(key, std::move(picture));
     }

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NameOffered,
         OfferedName{"TheLastOneTyped", "Ann", "Holder", "Ann"},
         // A holder's name from the file may be longer than a typed name can be.
         OfferedName{"ALongHoldersCutTo29", "", "abcdefghijklmnopqrstuvwxyz12345", "abcdefghijklmnopqrstuvwxyz123"}),
-    [](const ::testing::TestParamInfo<OfferedName>& info) { return info.param.label; });
+    [](const ::testing::TestParamInfo<OfferedName>& tested) { return tested.param.label; });
 
 TEST_F(BestTimes, TheCloseBoxRecordsNothing) {
     setrecord(0, "Holder", 50);
@@ -178,11 +178,11 @@ void PrintTo(const FileLayout& c, std::ostream* os) { *os << c.label; }
 
 std::string version11file(const char* firstname, int firstseconds) {
     std::vector<std::string> lines = {"PixelsifterTimes 1.1"};
-    for (int level = 0; level < 4; level++) {
+    for (int table = 0; table < 4; table++) {
         for (int rank = 0; rank < 10; rank++) {
-            bool first = level == 0 && rank == 0;
-            lines.push_back(first ? firstname : "P" + std::to_string(level) + std::to_string(rank));
-            lines.push_back(first ? std::to_string(firstseconds) : std::to_string(100 + 10 * level + rank));
+            bool first = table == 0 && rank == 0;
+            lines.push_back(first ? firstname : "P" + std::to_string(table) + std::to_string(rank));
+            lines.push_back(first ? std::to_string(firstseconds) : std::to_string(100 + 10 * table + rank));
         }
     }
     return crlflines(lines);
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, RecordWritten,
                    {"10 Seconds", "Cy", "70 Seconds", "Mid", "80 Seconds", "Exp"}},
         FileLayout{"Version11", version11file("Old", 60), version11file("Cy", 10),
                    {"10 Seconds", "Cy", "110 Seconds", "P10", "120 Seconds", "P20"}}),
-    [](const ::testing::TestParamInfo<FileLayout>& info) { return info.param.label; });
+    [](const ::testing::TestParamInfo<FileLayout>& tested) { return tested.param.label; });
 
 struct RecordTime {
     const char* label;
@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(Times, RecordOffer,
         RecordTime{"OneSecondLessIs", 10, 9999, true},
         RecordTime{"TheCappedTimeNeverBeatsTheDefault", 999, 1500000, false},
         RecordTime{"JustUnderTheDefault", 999, 998999, true}),
-    [](const ::testing::TestParamInfo<RecordTime>& info) { return info.param.label; });
+    [](const ::testing::TestParamInfo<RecordTime>& tested) { return tested.param.label; });
 
 class BestTimesTable : public BestTimes {
 protected:
@@ -286,10 +286,10 @@ TEST_F(BestTimesTable, F12ShowsTheTableAndResetChangesMemoryOnly) {
     EXPECT_EQ(before, (std::vector<std::string>{"42 Seconds", "Ann", "77 Seconds", "Ben", "123 Seconds", "Cat"}));
     EXPECT_EQ(after, (std::vector<std::string>{"999 Seconds", "Anonymous", "999 Seconds", "Anonymous", "999 Seconds",
                                                "Anonymous"}));
-    for (int level = 0; level < 4; level++) {
+    for (int table = 0; table < 4; table++) {
         for (int rank = 0; rank < 10; rank++) {
-            EXPECT_STREQ(hiscore[level][rank].name, "Anonymous");
-            EXPECT_EQ(hiscore[level][rank].seconds, 999);
+            EXPECT_STREQ(hiscore[table][rank].name, "Anonymous");
+            EXPECT_EQ(hiscore[table][rank].seconds, 999);
         }
     }
     EXPECT_EQ(filecontent("hiscores.dat"), stored) << "the reset is not written";

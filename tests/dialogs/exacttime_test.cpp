@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Times, ExactTime,
     ::testing::Values(Exact{"SevenSecondsFive", 7050, "Grid completed in 7:05 seconds", 7},
                       Exact{"UnderASecond", 990, "Grid completed in 0:99 seconds", 0},
                       Exact{"PastTheClocksCap", 1234560, "Grid completed in 1234:56 seconds", 999}),
-    [](const ::testing::TestParamInfo<Exact>& info) { return info.param.label; });
+    [](const ::testing::TestParamInfo<Exact>& tested) { return tested.param.label; });
 
 TEST_F(DialogsTest, TheExactTimeComesBeforeTheNameDialog) {
     showhundredths = 1;

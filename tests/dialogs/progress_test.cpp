@@ -272,7 +272,7 @@ TEST_P(KeysDuringRepair, DoNothingInsideIt) {
 INSTANTIATE_TEST_SUITE_P(Keys, KeysDuringRepair,
     ::testing::Values(RepairKey{"F2", VK_F2}, RepairKey{"Enter", VK_RETURN}, RepairKey{"Escape", VK_ESCAPE},
                       RepairKey{"Space", VK_SPACE}),
-    [](const ::testing::TestParamInfo<RepairKey>& info) { return info.param.label; });
+    [](const ::testing::TestParamInfo<RepairKey>& tested) { return tested.param.label; });
 
 TEST_F(ProgressDialog, WithoutItsDialogTheRepairStillRuns) {
     int board[100][100];

@@ -263,12 +263,12 @@ TEST_P(ScaledInput, AClickOnADoubledDialogButtonPressesIt) {
     EXPECT_TRUE(closed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Twice, ScaledInput, ::testing::Values(2, 3), [](const auto& info) {
-    return std::to_string(info.param) + "x";
+INSTANTIATE_TEST_SUITE_P(Twice, ScaledInput, ::testing::Values(2, 3), [](const auto& tested) {
+    return std::to_string(tested.param) + "x";
 });
 
-INSTANTIATE_TEST_SUITE_P(Twice, Scale, ::testing::Values(2, 3), [](const auto& info) {
-    return std::to_string(info.param) + "x";
+INSTANTIATE_TEST_SUITE_P(Twice, Scale, ::testing::Values(2, 3), [](const auto& tested) {
+    return std::to_string(tested.param) + "x";
 });
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_P(Confirmation, ComesWhileTheNameDialogIsOpen) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, Confirmation,
     ::testing::Values(Answer{"OkSends", IDOK, true}, Answer{"CancelSendsNothing", IDCANCEL, false}),
-    [](const ::testing::TestParamInfo<Answer>& info) { return info.param.label; });
+    [](const ::testing::TestParamInfo<Answer>& tested) { return tested.param.label; });
 
 TEST_F(Upload, CancelKeepsTheLastUrlOfAnEarlierUpload) {
     writefile("lasturl.txt", "http://earlier/");
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Openers, NoBrowser,
                       Browser{"NoXdgOpen", -1, false, NOBROWSER},
                       Browser{"NoHandler", 3, true, NOBROWSER},
                       Browser{"BrowserFails", 4, true, NOBROWSER}),
-    [](const ::testing::TestParamInfo<Browser>& info) { return info.param.label; });
+    [](const ::testing::TestParamInfo<Browser>& tested) { return tested.param.label; });
 
 TEST_F(Upload, AnUnsavedAddressIsNotClaimedSaved) {
     headless::SetOpenerExit(-1);

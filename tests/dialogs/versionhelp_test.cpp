@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, VersionBox,
                       Closing{"Enter", [](HWND) { headless::Key(VK_RETURN); }},
                       Closing{"Escape", [](HWND) { headless::Key(VK_ESCAPE); }},
                       Closing{"CloseBox", [](HWND dialog) { headless::CloseBox(dialog); }}),
-    [](const ::testing::TestParamInfo<Closing>& info) { return info.param.label; });
+    [](const ::testing::TestParamInfo<Closing>& tested) { return tested.param.label; });
 
 namespace {
 
@@ -177,4 +177,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, Help,
         // A help file its viewer cannot show is shown as pages in the browser.
         HelpCase{"HelpViewerFailsPagesShown", HERE, true, HERE, 4, "chm html", HERE, NOVIEWER},
         HelpCase{"HelpViewerFailsNoPages", HERE, true, 0, 4, "chm", HERE, NOVIEWER}),
-    [](const ::testing::TestParamInfo<HelpCase>& info) { return info.param.label; });
+    [](const ::testing::TestParamInfo<HelpCase>& tested) { return tested.param.label; });

@@ -214,4 +214,4 @@ INSTANTIATE_TEST_SUITE_P(
                       EndingCase{"CloseBox", [] { headless::CloseBox(mainwnd); }},
                       EndingCase{"AltF4", [] { headless::Key(VK_F4, FALT); }},
                       EndingCase{"DesktopQuitRequest", [] { headless::QuitRequest(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });

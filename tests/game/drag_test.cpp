@@ -136,9 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"swapped: left flags", 0, 1, {}, LEFT, {over(1, MK_LBUTTON), over(2, MK_LBUTTON)}, "111000"},
         DragCase{"swapped: left never clears", 0, 1, {}, RIGHT, {over(1, MK_LBUTTON)}, "200000"},
         DragCase{"swapped: right never flags", 0, 1, {}, LEFT, {over(1, MK_RBUTTON)}, "100000"}),
-    [](const auto& info) {
+    [](const auto& tested) {
         std::string name;
-        for (const char* p = info.param.name; *p; p++) name += isalnum((unsigned char)*p) ? *p : '_';
+        for (const char* p = tested.param.name; *p; p++) name += isalnum((unsigned char)*p) ? *p : '_';
         return name;
     });
 

@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ClearCase{"covered", 0, 4, 2, CELL_CLEARED}, ClearCase{"question mark", 2, 4, 2, CELL_CLEARED},
                       ClearCase{"flag", 1, 4, 2, CELL_FLAGGED}, ClearCase{"flag on a mine", 1, 0, 0, CELL_FLAGGED},
                       ClearCase{"question mark on a mine", 2, 0, 0, CELL_EXPLODED}),
-    [](const auto& info) {
-        std::string name = info.param.name;
+    [](const auto& tested) {
+        std::string name = tested.param.name;
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
     });

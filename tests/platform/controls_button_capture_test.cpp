@@ -150,8 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {S::Move, S::OnButton},
                      {S::Up, S::OnButton}},
                     0})),
-    [](const ::testing::TestParamInfo<std::tuple<Kind, Gesture>>& info) {
-        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    [](const ::testing::TestParamInfo<std::tuple<Kind, Gesture>>& tested) {
+        return std::string(std::get<0>(tested.param).name) + "_" + std::get<1>(tested.param).name;
     });
 
 TEST_F(HeldButton, DrawnHeldOnlyWhileThePointerIsOverIt) {
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        EnableWindow(button, TRUE);
                                    }},
                       Interruption{"TheFocusMovesAway", [](HWND button, HWND) { SetFocus(GetParent(button)); }}),
-    [](const ::testing::TestParamInfo<Interruption>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Interruption>& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 }  // namespace controlstest

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ButtonGestures,
                                            Gesture{"OutsideInside", false, true, false, 0},
                                            Gesture{"OutsideOutside", false, false, false, 0},
                                            Gesture{"DraggedOutAndBack", true, true, true, 1}),
-                         [](const ::testing::TestParamInfo<Gesture>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Gesture>& tested) { return std::string(tested.param.name); });
 
 TEST_F(Buttons, ClickTellsTheParentTheIdAndTheButton) {
     headless::Click(button, 5, 5);
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         Look{"Raised", BS_PUSHBUTTON, false, {{0, 0, kWhite}, {-1, -1, kBlack}, {-2, -2, kShadow}, {1, 1, kFace}}},
         Look{"DefaultFrame", BS_DEFPUSHBUTTON, false, {{0, 0, kBlack}, {1, 1, kWhite}, {-1, -1, kBlack}, {-2, -2, kBlack}}},
         Look{"Held", BS_PUSHBUTTON, true, {{0, 0, kBlack}, {1, 1, kShadow}, {-2, -2, kShadow}, {2, 2, kFace}}}),
-    [](const ::testing::TestParamInfo<Look>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Look>& tested) { return std::string(tested.param.name); });
 
 TEST_F(Buttons, FocusShowsADottedRectangleInsideTheEdges) {
     HWND other = MakeControl(WC_BUTTONA, "", BS_PUSHBUTTON, 150, 100, 60, 30, 5, host);

@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Table, InitialFocus,
                          ::testing::Values(FocusRule{"NonZeroFocusesTheFirstTabStop", 1, 0, 201},
                                            FocusRule{"ZeroSetsNoFocus", 0, 0, 0},
                                            FocusRule{"ZeroKeepsTheProceduresChoice", 0, IDCANCEL, IDCANCEL}),
-                         [](const ::testing::TestParamInfo<FocusRule>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FocusRule>& tested) { return std::string(tested.param.name); });
 
 TEST_F(Dialogs, FocusGivenByTheManagerSelectsTheWholeField) {
     TheScript().onMessage = [](HWND, UINT message, WPARAM, LPARAM) -> INT_PTR { return message == WM_INITDIALOG; };
@@ -349,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
                IDCANCEL},
         Ending{"ClickOnCancel", [](HWND d) { headless::Click(GetDlgItem(d, IDCANCEL), 5, 5); }, IDCANCEL},
         Ending{"ClickOnOk", [](HWND d) { headless::Click(GetDlgItem(d, IDOK), 5, 5); }, IDOK}),
-    [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Ending>& tested) { return std::string(tested.param.name); });
 
 TEST_F(Dialogs, ProcedureThatHandlesCloseItselfIgnoresEscape) {
     HWND dialog = nullptr;

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         Session{"HomeThenEnd", "abc", {{nullptr, VK_HOME}, {"1", 0}, {nullptr, VK_END}, {"2", 0}}, "1abc2", 5},
         Session{"BackspaceInTheMiddle", "abcd", {{nullptr, VK_LEFT}, {nullptr, VK_BACK}}, "abd", 2},
         Session{"ControlCharactersAreNotText", "", {{"a\tb\x1b", 0}, {nullptr, VK_RETURN}}, "ab", 2}),
-    [](const ::testing::TestParamInfo<Session>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Session>& tested) { return std::string(tested.param.name); });
 
 TEST_F(Edits, TypingReplacesTheSelection) {
     SetWindowTextA(edit, "Anonymous");
@@ -293,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClipboardCase{"CopyWithoutSelectionKeepsTheClipboard", "Anne", 2, 2, "old", 'C', FCONTROL, "Anne", "old"},
         ClipboardCase{"CtrlXCuts", "Anne", 1, 3, "old", 'X', FCONTROL, "Ae", "nn"},
         ClipboardCase{"ShiftDeleteCuts", "Anne", 0, 1, "old", VK_DELETE, FSHIFT, "nne", "A"}),
-    [](const ::testing::TestParamInfo<ClipboardCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ClipboardCase>& tested) { return tested.param.name; });
 
 TEST_F(Edits, CtrlASelectsEverythingAndOffersItToAMiddleClick) {
     SetWindowTextA(edit, "Anne");

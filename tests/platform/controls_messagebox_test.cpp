@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  headless::Key(VK_RETURN);
                              },
                              IDCANCEL}),
-    [](const ::testing::TestParamInfo<Answer>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Answer>& tested) { return std::string(tested.param.name); });
 
 TEST_F(MessageBoxes, OwnedBoxBlocksItsOwnerAndStandsCentredOnIt) {
     bool ownerDisabled = false;

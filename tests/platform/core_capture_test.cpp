@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Spot{"OverItsParent", 5, 120, -5, 110, &Layout::top},
                       Spot{"AboveAndLeftOfTheWindow", -60, -60, -70, -70, nullptr},
                       Spot{"OverAnotherTopLevelWindow", 320, 40, 310, 30, &Layout::otherChild}),
-    [](const ::testing::TestParamInfo<Spot>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Spot>& tested) { return std::string(tested.param.name); });
 
 TEST_F(Capture, APressOnTheMenuBarGoesToTheHolderAndOpensNoMenu) {
     Hold();
@@ -201,7 +201,7 @@ TEST_P(CaptureEnds, TheHolderMayDestroyItsWindowWhenTold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CaptureEnds, ::testing::ValuesIn(kEndings),
-                         [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Ending>& tested) { return std::string(tested.param.name); });
 
 // Changes that leave the holder able to take input keep the capture.
 struct Keeping {
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                 }},
         Keeping{"AnInactiveWindowIsHidden", [](const Layout& l) { ShowWindow(l.other, SW_HIDE); }},
         Keeping{"TheHolderIsMoved", [](const Layout& l) { MoveWindow(l.holder, 30, 40, 20, 20, TRUE); }}),
-    [](const ::testing::TestParamInfo<Keeping>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Keeping>& tested) { return std::string(tested.param.name); });
 
 // A window that cannot take input could never hear the release it waits for.
 struct Refusal {
@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CaptureRefused,
                                                        return l.sibling;
                                                    }},
                                            Refusal{"Null", [](const Layout&) { return HWND(nullptr); }}),
-                         [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Refusal>& tested) { return std::string(tested.param.name); });
 
 // The way a held button uses it: the capture taken on the press carries the
 // release made elsewhere back to the window pressed.

@@ -369,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"F10AgainCloses", {{VK_F10, 0}, {VK_F10, 0}}, 0},
         KeyCase{"UnknownMnemonicOpensNothing", {{'Q', FALT}}, 0},
         KeyCase{"EnterOnTheBarOpensThenChooses", {{VK_F10, 0}, {VK_RETURN, 0}, {VK_RETURN, 0}}, 100}),
-    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<KeyCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(Menus, KeysGoToTheMenuNotTheWindowWhileItIsOpen) {
     headless::Key(VK_MENU);

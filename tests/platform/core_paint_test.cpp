@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      SetWindowPos(c, HWND_TOP, 50, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
                                  },
                                  kWhite, kBlue}),
-    [](const ::testing::TestParamInfo<ExposeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ExposeCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(Painting, OfOverlappingSiblingsTheLaterOneShowsOnTopUntilAnotherIsBroughtUp) {
     HWND top = MakeTop(0, 0, 100, 100);

@@ -179,8 +179,8 @@ TEST(DeviceCoordinates, RoundDownOnBothSidesOfZero) {
     EXPECT_EQ(core::DeviceScale(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, AtScale, ::testing::Values(2, 3), [](const auto& info) {
-    return std::to_string(info.param) + "x";
+INSTANTIATE_TEST_SUITE_P(Scales, AtScale, ::testing::Values(2, 3), [](const auto& tested) {
+    return std::to_string(tested.param) + "x";
 });
 
 }  // namespace

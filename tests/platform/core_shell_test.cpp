@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Table, OpenerEnds,
                       OpenerEnd{"NoProgramForIt", 3, 42, true},
                       OpenerEnd{"ItsProgramFailed", 4, 42, true},
                       OpenerEnd{"NoOpenerAtAll", -1, 31, false}),
-    [](const ::testing::TestParamInfo<OpenerEnd>& info) { return info.param.label; });
+    [](const ::testing::TestParamInfo<OpenerEnd>& tested) { return tested.param.label; });
 
 TEST_F(Help, AViewerThatFailsIsReportedToTheCaller) {
     headless::SetHelpHandlerAvailable(true);
@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(Table, WatchedProgram,
                       Ending{"NoHandler", {"/bin/sh", "-c", "exit 3"}, 3},
                       Ending{"CannotRun", {"/no/such/program"}, 127},
                       Ending{"Killed", {"/bin/sh", "-c", "kill -KILL $$"}, 128 + SIGKILL}),
-    [](const ::testing::TestParamInfo<Ending>& info) { return info.param.label; });
+    [](const ::testing::TestParamInfo<Ending>& tested) { return tested.param.label; });
 
 TEST(Processes, AWatchedProgramIsNotWaitedFor) {
     int fd = core::StartWatched({"/bin/sleep", "3"});

@@ -274,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"SystemCommand",
                                 [](HWND top, HWND) { SendMessageA(top, WM_SYSCOMMAND, SC_CLOSE, 0); }},
                       CloseCase{"DesktopQuitRequest", [](HWND, HWND) { headless::QuitRequest(); }}),
-    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CloseCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(WindowTree, QuitRequestGoesToTheFirstWindowStillOpen) {
     HWND first = MakeTop(0, 0, 100, 100, nullptr, "first");

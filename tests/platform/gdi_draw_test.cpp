@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"OriginAndClipTogether", {6, 4}, {6, 4, 12, 9}, {-6, -4, 100, 100}, {6, 4, 12, 9}},
         FillCase{"FarOutsideDoesNotWrap", {6, 4}, kWhole, {INT_MAX - 2, INT_MAX - 2, INT_MAX, INT_MAX}, kNothing},
         FillCase{"WholeCoordinateRange", {6, 4}, kWhole, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, kWhole}),
-    [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FillCase>& tested) { return std::string(tested.param.name); });
 
 TEST(FillRect, SystemColourBrushesPaintTheirColour) {
     PixelCanvas canvas(4, 4);
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ShallowBackwards", {5, 2}, {0, 0}, {{5, 2}, {4, 2}, {3, 1}, {2, 1}, {1, 0}}},
         LineCase{"ZeroLength", {3, 3}, {3, 3}, {}},
         LineCase{"PartlyOffTheSurface", {-3, 2}, {3, 2}, {{0, 2}, {1, 2}, {2, 2}}}),
-    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LineCase>& tested) { return std::string(tested.param.name); });
 
 TEST(LineTo, ConnectedLinesDrawTheCornerOnce) {
     PixelCanvas canvas(8, 8);

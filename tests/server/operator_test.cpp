@@ -321,7 +321,7 @@ const char* kindname(Kind kind) { return kind == Kind::sqlite ? "SQLite" : "Post
 void PrintTo(Kind kind, std::ostream* os) { *os << kindname(kind); }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ModerateTest, ::testing::Values(Kind::sqlite, Kind::postgresql),
-                         [](const auto& info) { return std::string(kindname(info.param)); });
+                         [](const auto& tested) { return std::string(kindname(tested.param)); });
 
 TEST(Moderate, NoDatabaseIsMadeByMistake) {
     std::string directory = tempdirectory();

@@ -311,7 +311,7 @@ const char* kindname(Kind kind) { return kind == Kind::sqlite ? "SQLite" : "Post
 void PrintTo(Kind kind, std::ostream* os) { *os << kindname(kind); }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::Values(Kind::sqlite, Kind::postgresql),
-                         [](const auto& info) { return std::string(kindname(info.param)); });
+                         [](const auto& tested) { return std::string(kindname(tested.param)); });
 
 // Each refusal is one line that says what is wrong and names the file or the
 // address (never its password).

@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Shown{"Surrogate", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},
                       Shown{"TruncatedSequence", "a\xE2\x82", "a\xC3\xA2\xC2\x82"},
                       Shown{"FourBytes", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST(Escaping, MarkupCannotLeaveTheName) {
     EXPECT_EQ(htmlescape("<script>alert('x')</script>&\""),

@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         Valid{"RawPercentAndPlus", "name=50%+&a=5880004&b=" + std::to_string(uploadvalueb("50%+", 100, 0)),
               "50%+", 0, 100},
         Valid{"KeysInAnotherOrder", "b=4583&a=5880004&name=abc&extra=1", "abc", 0, 100}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& tested) { return std::string(tested.param.label); });
 
 struct Forgery {
     const char* label;
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         Forgery{"NameMissing", "a=5880004&b=4583", "needs"},
         Forgery{"BMissing", "name=abc&a=5880004", "needs"},
         Forgery{"NameTwice", "name=abc&name=xyz&a=5880004&b=4583", "more than once"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST(DecodeValueA, EveryLevelAndTimeComesBack) {
     for (int level = 0; level < kLevels; level++) {
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Decoding{"PercentAtTheEnd", "100%", "100%"},
                       Decoding{"PercentWithOneDigit", "%4", "%4"},
                       Decoding{"PercentWithNonHex", "%zz%4g", "%zz%4g"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& tested) { return std::string(tested.param.label); });
 
 // The game encodes the name with the same function the server's links use;
 // whatever bytes a name holds, the server reads back exactly those bytes.
