@@ -172,7 +172,9 @@ void ResetQueue();
 // Raw input, routed when the message loop takes it (input.cpp)
 // ---------------------------------------------------------------------------
 struct RawInput {
-    enum Kind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Text, Close, Quit };
+    // KeysUp: the desktop says only the modifiers in `mods` are held now (after
+    // a change of focus, whose key releases the layer never sees).
+    enum Kind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Text, Close, Quit, KeysUp };
     explicit RawInput(Kind k) : kind(k) {}
     Kind kind;
     HWND top = nullptr;   // mouse: the top-level window the pointer is over; Close: the window

@@ -224,6 +224,14 @@ void RouteOneInput() {
         if (first != nullptr) Post(first, WM_CLOSE, 0, 0);
         return;
     }
+    if (in.kind == RawInput::KeysUp) {
+        // A modifier released while the focus was moving: forgotten quietly,
+        // since no window saw it go up, and the next press of it is a fresh
+        // press, not a repeat. Nothing is pressed by this, only released.
+        mods &= in.mods;
+        if (!(mods & FALT)) altTap = false;
+        return;
+    }
     if (IsMouse(in)) ResolveTopLevel(in);
     if (IsKey(in)) {
         if (in.kind == RawInput::KeyDown && ModifierHeld(in.vk)) in.repeat = true;

@@ -598,13 +598,20 @@ private:
         case SDL_WINDOWEVENT_FOCUS_LOST:
             if (focusLeftAt_ == 0) focusLeftAt_ = SDL_GetTicks64();
             break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED: {
+            // The releases that came with the focus change were dropped as
+            // echoes; one of them may have been the user's own. SDL has asked
+            // the X server which keys are down by now: what it says is up, is.
+            RawInput up(RawInput::KeysUp);
+            up.mods = ModsOf(static_cast<Uint16>(SDL_GetModState()));
+            QueueInput(std::move(up));
             // Focus events of our own recent requests arrive late and out of
             // step with the layer; only a change the user made counts.
             if (hwnd != focusAsked_ && SDL_GetTicks64() - focusAskedAt_ > kOwnFocusWindowMs) {
                 ActivatedByDesktop(hwnd);
             }
             break;
+        }
         default:
             break;
         }

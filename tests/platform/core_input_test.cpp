@@ -1,6 +1,7 @@
 // Input: where presses, moves and keys go, with which coordinates and flags;
 // focus and activation; the owner of a modal window taking no input.
 #include "core_fixture.h"
+#include "platform/core/core.h"
 
 using namespace coretest;
 
@@ -160,6 +161,28 @@ TEST_F(Input, KeyStateFollowsTheMessageBeingHandled) {
     headless::Key(VK_TAB);
     headless::RunUntilIdle();
     EXPECT_EQ(shiftDuringKey, 0);
+}
+
+// Alt let go while the focus moved between windows: the desktop drops that
+// release, then says which modifiers are still down. The next Alt is a fresh
+// press (no "was down" bit), and a modifier still held stays held.
+TEST_F(Input, AModifierReleasedWhileTheFocusMovedIsForgotten) {
+    SetFocus(child);
+    headless::KeyDown(VK_SHIFT, FSHIFT);
+    headless::KeyDown(VK_MENU, FSHIFT | FALT);
+    headless::RunUntilIdle();
+    core::RawInput stillHeld(core::RawInput::KeysUp);
+    stillHeld.mods = FSHIFT;
+    core::QueueInput(stillHeld);
+    headless::RunUntilIdle();
+    EXPECT_EQ(GetKeyState(VK_MENU), 0);
+    EXPECT_LT(GetKeyState(VK_SHIFT), 0);
+    Record().Clear();
+    headless::KeyDown(VK_MENU, FSHIFT | FALT);
+    headless::RunUntilIdle();
+    auto alt = Record().Only(WM_SYSKEYDOWN);
+    ASSERT_EQ(alt.size(), 1u);
+    EXPECT_EQ(alt[0].lParam & (1 << 30), 0) << "a fresh press, not a repeat";
 }
 
 TEST_F(Input, InputIsRoutedWhenTakenNotWhenGiven) {
