@@ -19,15 +19,15 @@ static void setlastname(const char* name) {
     lastname[sizeof lastname - 1] = '\0';
 }
 
-void inserthiscore(const char* name, int seconds, int level) {
-    if (level < 0 || level > 3) return;  // no row of the table to record in
+void inserthiscore(const char* name, int seconds, int recordlevel) {
+    if (recordlevel < 0 || recordlevel > 3) return;  // no row of the table to record in
     // Another game in the same directory may have set a better time since this
     // one started: the time is judged against the file as it is now.
     refreshhiscores(hiscore);
-    if (seconds >= hiscore[level][0].seconds) return;
+    if (seconds >= hiscore[recordlevel][0].seconds) return;
     if (name != lastname) setlastname(name);
     // An empty name opens the dialog with the current record holder's.
-    if (lastname[0] == '\0') setlastname(hiscore[level][0].name);
+    if (lastname[0] == '\0') setlastname(hiscore[recordlevel][0].name);
 
     // Only OK records. Closed by its close box, nothing is recorded and nothing
     // is written; nor when the dialog could not open (-1: the main window is
@@ -36,9 +36,9 @@ void inserthiscore(const char* name, int seconds, int level) {
         return;
 
     // The record is replaced, not pushed down the table.
-    std::strncpy(hiscore[level][0].name, lastname, sizeof hiscore[level][0].name - 1);
-    hiscore[level][0].name[sizeof hiscore[level][0].name - 1] = '\0';
-    hiscore[level][0].seconds = seconds;
+    std::strncpy(hiscore[recordlevel][0].name, lastname, sizeof hiscore[recordlevel][0].name - 1);
+    hiscore[recordlevel][0].name[sizeof hiscore[recordlevel][0].name - 1] = '\0';
+    hiscore[recordlevel][0].seconds = seconds;
 
     DialogBoxParamA(hinst, MAKEINTRESOURCEA(IDD_HISCORES), mainwnd, OldHiscoreDialogProcedure, 0);
     // Judged once more, under the lock, against what others recorded while the
@@ -84,11 +84,11 @@ INT_PTR OldInputNameDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LP
 }
 
 static void showtable(HWND dialog) {
-    for (int level = 0; level < 3; level++) {
+    for (int row = 0; row < 3; row++) {  // one row of the table per level
         char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%i Seconds", hiscore[level][0].seconds);
-        SetDlgItemTextA(dialog, IDC_TIME0 + level, seconds);
-        SetDlgItemTextA(dialog, IDC_NAME0 + level, hiscore[level][0].name);
+        std::snprintf(seconds, sizeof seconds, "%i Seconds", hiscore[row][0].seconds);
+        SetDlgItemTextA(dialog, IDC_TIME0 + row, seconds);
+        SetDlgItemTextA(dialog, IDC_NAME0 + row, hiscore[row][0].name);
     }
 }
 

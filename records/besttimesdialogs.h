@@ -7,7 +7,7 @@
 // A won game whose time beats the level's record: asks for the name (starting
 // from `name`, or from the record holder's when that is empty), may upload the
 // time, stores the record, shows the table and writes "hiscores.dat".
-void inserthiscore(const char* name, int seconds, int level);
+void inserthiscore(const char* name, int seconds, int recordlevel);
 
 // Dialog 1099: the player's name and the upload check box.
 INT_PTR OldInputNameDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"WithoutHeaderOddNames",
                                  "Ann & Bob #1 %s\r\n-3\r\n" + std::string(31, 'x') + "\r\n0\r\n\r\n2147483647\r\n"},
                       LayoutCase{"Version11", joined(version11lines(), 81)}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST_F(BestTimesFile, TheLayoutFoundIsTheLayoutWritten) {
     // A version other than 1.1 reads nothing, and the next save writes 1.1 with
@@ -179,39 +179,39 @@ TEST_P(BestTimesSince, SaveKeepsWhatEitherGameRecorded) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BestTimesSince,
     ::testing::Values(
-        SinceCase{"NothingChangedThere", THREE, THREE, [](HISCORE t[4][10]) { record(t, 0, "Me", 40); },
+        SinceCase{"NothingChangedThere", THREE, THREE, [](HISCORE table[4][10]) { record(table, 0, "Me", 40); },
                   "Me\r\n40\r\nB\r\n60\r\nC\r\n70\r\n"},
         SinceCase{"RecordsOnTwoLevels", THREE, "A\r\n50\r\nX\r\n30\r\nC\r\n70\r\n",
-                  [](HISCORE t[4][10]) { record(t, 0, "Me", 40); }, "Me\r\n40\r\nX\r\n30\r\nC\r\n70\r\n"},
+                  [](HISCORE table[4][10]) { record(table, 0, "Me", 40); }, "Me\r\n40\r\nX\r\n30\r\nC\r\n70\r\n"},
         SinceCase{"TheirsIsBetter", THREE, "Y\r\n20\r\nB\r\n60\r\nC\r\n70\r\n",
-                  [](HISCORE t[4][10]) { record(t, 0, "Me", 40); }, "Y\r\n20\r\nB\r\n60\r\nC\r\n70\r\n"},
+                  [](HISCORE table[4][10]) { record(table, 0, "Me", 40); }, "Y\r\n20\r\nB\r\n60\r\nC\r\n70\r\n"},
         SinceCase{"OursIsBetter", THREE, "Y\r\n45\r\nB\r\n60\r\nC\r\n70\r\n",
-                  [](HISCORE t[4][10]) { record(t, 0, "Me", 40); }, "Me\r\n40\r\nB\r\n60\r\nC\r\n70\r\n"},
+                  [](HISCORE table[4][10]) { record(table, 0, "Me", 40); }, "Me\r\n40\r\nB\r\n60\r\nC\r\n70\r\n"},
         SinceCase{"EqualTimesKeepTheFile", THREE, "Y\r\n40\r\nB\r\n60\r\nC\r\n70\r\n",
-                  [](HISCORE t[4][10]) { record(t, 0, "Me", 40); }, "Y\r\n40\r\nB\r\n60\r\nC\r\n70\r\n"},
+                  [](HISCORE table[4][10]) { record(table, 0, "Me", 40); }, "Y\r\n40\r\nB\r\n60\r\nC\r\n70\r\n"},
         SinceCase{"ResetStillResets", THREE, THREE,
-                  [](HISCORE t[4][10]) {
-                      resethiscores(t);
-                      record(t, 1, "Me", 400);
+                  [](HISCORE table[4][10]) {
+                      resethiscores(table);
+                      record(table, 1, "Me", 400);
                   },
                   "Anonymous\r\n999\r\nMe\r\n400\r\nAnonymous\r\n999\r\n"},
         // A reset clears what this game had seen, not a record it never saw.
         SinceCase{"ResetKeepsARecordSetSince", THREE, "A\r\n50\r\nB\r\n60\r\nZ\r\n10\r\n",
-                  [](HISCORE t[4][10]) {
-                      resethiscores(t);
-                      record(t, 1, "Me", 400);
+                  [](HISCORE table[4][10]) {
+                      resethiscores(table);
+                      record(table, 1, "Me", 400);
                   },
                   "Anonymous\r\n999\r\nMe\r\n400\r\nZ\r\n10\r\n"},
-        SinceCase{"FileRemovedMeanwhile", THREE, "", [](HISCORE t[4][10]) { record(t, 2, "Me", 40); },
+        SinceCase{"FileRemovedMeanwhile", THREE, "", [](HISCORE table[4][10]) { record(table, 2, "Me", 40); },
                   "A\r\n50\r\nB\r\n60\r\nMe\r\n40\r\n"},
         // A file of version 1.1 holds more than three entries: none is lost.
         SinceCase{"TheOtherWroteVersion11", THREE, version11with(at(1, 0), "X", 1),
-                  [](HISCORE t[4][10]) { record(t, 2, "Me", 40); },
+                  [](HISCORE table[4][10]) { record(table, 2, "Me", 40); },
                   [] {
                       std::string text = version11with(at(1, 0), "X", 1);
                       return text.replace(text.find("Player 2-0\r\n200\r\n"), 17, "Me\r\n40\r\n");
                   }()}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST_F(BestTimesFile, RefreshBringsInAnotherGamesRecordAndKeepsAReset) {
     resethiscores(hiscore);
@@ -314,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         OddFileCase{"ZeroByteEndsAName", std::string("A\0B\r\n4\r\n", 8), 0,
                     [](Entries& e) { e[at(0, 0)] = "A/4", e[at(1, 0)] = "Anonymous/999"; }}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST_F(BestTimesFile, Version11CutShortAtEveryLineLoadsTheLinesItHas) {
     std::vector<std::string> lines = version11lines();

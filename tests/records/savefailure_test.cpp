@@ -122,9 +122,9 @@ TEST_P(SaveFailure, KeepsTheOldFile) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SaveFailure,
                          ::testing::Combine(::testing::Range(0, 3), ::testing::Range(0, 4)),
-                         [](const auto& info) {
-                             return std::string(savers[std::get<0>(info.param)].label) +
-                                    failurekinds[std::get<1>(info.param)].label;
+                         [](const auto& tested) {
+                             return std::string(savers[std::get<0>(tested.param)].label) +
+                                    failurekinds[std::get<1>(tested.param)].label;
                          });
 
 TEST_F(SaveFailure, SuccessfulSaveReportsNothing) {

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HexCase{"xFF", "\xFF", std::string{48, 47}},
                       HexCase{"empty", "", ""},
                       HexCase{"mixed", std::string("A\0\xC3\xA9z", 5), "4100-#+)7A"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST(HexDecoding, OddAndForeignDigits) {
     EXPECT_EQ(decoded("6162636"), "abc") << "a trailing single digit is dropped";
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CryptCase{"PartlyEqual", "quiXlstack!", "quillstack"},
                       CryptCase{"HighBytes", "\xC3\xA9\xFF\x80", "quillstack"},
                       CryptCase{"Empty", "", "key"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST(Encryption, KnownAccountCodeDigits) {
     // Worked by hand: each byte XOR the key byte, two upper-case digits each.

@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "abcdefghijklmnopqrstuvwxyz012", "0123456789012345678901234567890",
                        "a date with 31 characters......", "\xC3\xA9zz  %s"}},
         RoundTripCase{"AccountCodeEqualToItsKey", {1, 0, 1, 0, 10, 5, 20, 0, 0, 0, 0, "%n%s\\", "", "", "Plumbago"}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& tested) { return std::string(tested.param.label); });
 
 struct AccountLineCase {
     const char* label;
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, AccountLine,
                                            AccountLineCase{"Seven", "ABCD123", ""},
                                            AccountLineCase{"Nine", "ABCD12345", ""},
                                            AccountLineCase{"Empty", "", ""}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& tested) { return std::string(tested.param.label); });
 
 // ---------------------------------------------------------------------------
 // Files of every version, and damaged ones
@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                         options7(s);
                         s.lastname = "A";
                     }}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST_F(SettingsFile, FileCutShortAtEveryLineLoadsTheLinesItHas) {
     const std::vector<std::string> lines = {"Pixelsifter 14\r\n", "2 1 0 1 30 16 99 1\r\n", "Bob\r\n",
@@ -400,7 +400,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordCase{"NotANumber", "XY0000nanAB", 0, 0, 0, "AB"},
                       RecordCase{"ShortRecordReadsMissingPositionsAsEmpty", "XY10", 10, 0, 0, ""},
                       RecordCase{"ShortRecordMidField", "XY1008", 10, 8, 0, ""}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST(TournamentRecordEmpty, EmptyRecordChangesNothing) {
     tourncrypt[0] = 0;

@@ -296,6 +296,6 @@ TEST_P(DataFiles, NothingPlantedUnderATemporaryNameIsWrittenThroughOrWaitedOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, DataFiles, ::testing::ValuesIn(datafiles),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& tested) { return std::string(tested.param.label); });
 
 }  // namespace

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         UploadCase{"SpacesAndAmpersand", "A &B", 50, 0, 6307504,
                    (1 * 6) + (-32 * -27) + (-26 * -21) + (2 * 7) + 3 + (1 + 1) * 50},
         UploadCase{"LongestName", "zzzzzzzzzzzzzzzzzzzzzzzzzzzzz", 999, 2, 753009, 29 * (58 * 63) + 15 + 3 * 999}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& tested) { return std::string(tested.param.label); });
 
 struct UrlCase {
     const char* label;
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"UnreservedMarksStay", "a-b.c_d~e", "name=a-b.c_d~e&a=5880004&b=13383"},
                       UrlCase{"PercentPlusAndSlash", "%+/=?", "name=%25%2B%2F%3D%3F&a=5880004&b=627"},
                       UrlCase{"BytesAbove127", "\xC3\xA9", "name=%C3%A9&a=5880004&b=36549"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& tested) { return std::string(tested.param.label); });
 
 class LastUrlFile : public WorkingDirectoryTest {};
 
