@@ -172,8 +172,8 @@ void ResetQueue();
 // Raw input, routed when the message loop takes it (input.cpp)
 // ---------------------------------------------------------------------------
 struct RawInput {
-    // KeysUp: the desktop says only the modifiers in `mods` are held now (after
-    // a change of focus, whose key releases the layer never sees).
+    // KeysUp: the focus has moved, and the desktop says only the modifiers in
+    // `mods` are held now (the layer never sees the releases of such a change).
     enum Kind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Text, Close, Quit, KeysUp };
     explicit RawInput(Kind k) : kind(k) {}
     Kind kind;

@@ -229,7 +229,10 @@ void RouteOneInput() {
         // since no window saw it go up, and the next press of it is a fresh
         // press, not a repeat. Nothing is pressed by this, only released.
         mods &= in.mods;
-        if (!(mods & FALT)) altTap = false;
+        // Nor is an Alt that went down before the focus moved tapped alone
+        // when it comes up: the window manager took the key between (its
+        // Alt+F4), and a tap would leave the next window in menu mode.
+        altTap = false;
         return;
     }
     if (IsMouse(in)) ResolveTopLevel(in);

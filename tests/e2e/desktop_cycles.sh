@@ -74,14 +74,10 @@ popups() {
   return 0
 }
 
-# Alt+H opens the Help menu: waits until its popup is on the screen.
-#
-# Known fault of the window layer, left for its fix and counted here: after
-# the window manager closed a dialog on Alt+F4 (the manager takes the F4 and
-# the Alt's release while it has the keyboard), the game still holds the Alt
-# down, and the next Alt+H opens no menu; the one after it does. Only then is
-# a second Alt+H typed, and the summary says how often it was needed.
-lost_after_close=0
+# Alt+H opens the Help menu: waits until its popup is on the screen. Also the
+# first Alt+H after the window manager closed a dialog on Alt+F4: the manager
+# took the F4 and the focus moved while the Alt was down, which is no Alt
+# tapped alone, so the game is not left in menu mode to spend this Alt+H.
 after_manager_close=false
 menu_shown() {  # tenths of a second to wait
   for _ in $(seq "$1"); do
@@ -93,22 +89,15 @@ menu_shown() {  # tenths of a second to wait
 help_menu() {
   # As a person types it: the Alt is let go once the menu is open and the game
   # has taken in the move of the focus (see desktop_focus.sh).
-  # Where the first is known to be lost, two seconds tell (a menu opens within
-  # a tenth of that): the second Alt+H must not come while the first's menu is
-  # still on its way, as it would close it.
-  local tenths=50
-  $after_manager_close && tenths=20
   xdo keydown alt key h
-  menu_shown "$tenths" && game_idle
+  menu_shown 50 && game_idle
   xdo keyup alt
-  if $after_manager_close && [[ -z "$(popups)" ]]; then
-    lost_after_close=$((lost_after_close + 1))
-    xdo key alt+h
-  fi
+  local when=""
+  $after_manager_close && when=" right after the window manager closed a dialog"
   after_manager_close=false
-  menu_shown 50 || {
+  menu_shown 10 || {
     alive "the wait for the Help menu"
-    fail "Alt+H opened no menu (the keyboard focus is on \"$(xdotool getwindowfocus getwindowname 2>&1)\")"
+    fail "Alt+H$when opened no menu (the keyboard focus is on \"$(xdotool getwindowfocus getwindowname 2>&1)\")"
   }
 }
 
@@ -190,8 +179,6 @@ for ((round = 1; round <= rounds; round++)); do
   ((SECONDS >= deadline)) && break
 done
 echo "rounds run: $done_rounds of $rounds"
-((lost_after_close == 0)) ||
-  echo "note: known fault: $lost_after_close times the first Alt+H after the window manager closed a dialog opened no menu"
 ((done_rounds == rounds)) ||
   fail "only $done_rounds of $rounds rounds ran within ${TIME_BOUND:-170} s (a busy machine?)"
 sleep 0.5

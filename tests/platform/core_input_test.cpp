@@ -185,6 +185,21 @@ TEST_F(Input, AModifierReleasedWhileTheFocusMovedIsForgotten) {
     EXPECT_EQ(alt[0].lParam & (1 << 30), 0) << "a fresh press, not a repeat";
 }
 
+// Alt+F4 taken by the window manager: the Alt goes down in one window, the
+// focus moves, the Alt comes up in the next. That is no Alt tapped alone, which
+// would put the next window's menu bar in menu mode and spend the next Alt+H.
+TEST_F(Input, AnAltHeldAcrossAFocusChangeIsNoTap) {
+    SetFocus(child);
+    headless::KeyDown(VK_MENU, FALT);
+    headless::RunUntilIdle();
+    core::RawInput stillHeld(core::RawInput::KeysUp);
+    stillHeld.mods = FALT;
+    core::QueueInput(stillHeld);
+    headless::RunUntilIdle();
+    EXPECT_LT(GetKeyState(VK_MENU), 0) << "still held";
+    EXPECT_FALSE(core::TakeAltTap());
+}
+
 TEST_F(Input, InputIsRoutedWhenTakenNotWhenGiven) {
     // A press that opens a new window: the key typed after it goes to the new
     // window, which took the focus in between.
