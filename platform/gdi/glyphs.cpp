@@ -3,15 +3,10 @@
 
 #include <algorithm>
 
+#include "platform/core/codepage.h"
+
 namespace gdi {
 namespace {
-
-// The code page's letters and signs in 0x80..0x9F; the unused places become the replacement character.
-constexpr uint16_t kWindowsLatinHigh[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
-};
 
 struct Placed {
     int x = 0;  // where the glyph's picture starts, from the line's origin
@@ -44,10 +39,8 @@ void CropToInk(Glyph& glyph, const uint8_t* picture, std::vector<uint8_t>& ink) 
     glyph.coverage = ink.data();
 }
 
-uint32_t CodePointOf(unsigned char character) {
-    if (character >= 0x80 && character < 0xA0) return kWindowsLatinHigh[character - 0x80];
-    return character;
-}
+// The code page has one table, beside the conversions of typed and pasted text.
+uint32_t CodePointOf(unsigned char character) { return core::UnicodeOf(character); }
 
 int AdvanceWidth(Typeface& face, const std::string& text) {
     int width = 0;

@@ -20,7 +20,7 @@ if(EMSCRIPTEN)
 else()
   add_executable(glyphtables ${CMAKE_CURRENT_LIST_DIR}/glyphtables.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../system_fonts.cpp ${CMAKE_CURRENT_LIST_DIR}/../argb.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../glyphs.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/../glyphs.cpp ${CMAKE_CURRENT_LIST_DIR}/../../core/codepage.cpp)
   target_include_directories(glyphtables PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(glyphtables PRIVATE
     PkgConfig::SDL2 PkgConfig::SDL2_TTF PkgConfig::SDL2_IMAGE PkgConfig::FONTCONFIG)
