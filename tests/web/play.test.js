@@ -328,6 +328,68 @@ h.run([
     if (!hiscores || hiscores.split('\r\n')[0] !== 'Killed') h.fail(`hiscores.dat after the kill: ${JSON.stringify(hiscores)}`);
     if (!/uploadtime\.cgi\?name=Killed&/.test(await h.readFile(page, 'lasturl.txt') || '')) h.fail('lasturl.txt was lost');
   }],
+  ['on a slow device the progress box shows while a repair runs, takes a click on its Cancel, and the game goes on', async () => {
+    // A repair takes a few milliseconds here: slowed down as on a weak phone,
+    // it runs long enough for the program to give the page its turns.
+    await page.emulateCPUThrottling(60);
+    try {
+      await press('F5');
+      await h.settled(page, main.id);
+      // The first box seen is left alone until it goes (the page keeps getting
+      // turns while the repair runs), the next one is cancelled. A cancelled
+      // repair cannot be told from one that ended in the same turn, so this
+      // shows the box and the click reaching it, not the repair stopping.
+      const result = await page.evaluate(async () => {
+        const key = (type) => document.dispatchEvent(new KeyboardEvent(type, {key: 'F2', bubbles: true}));
+        const progressBox = () => Array.from(document.querySelectorAll('[data-window]'))
+          .find((f) => f.style.display !== 'none' && f.querySelector('.caption').style.display === 'none' &&
+                       f.querySelector('canvas').height > 50);
+        const turnsWhileShown = async () => {
+          let turns = 0;
+          while (progressBox() && turns < 5000) {
+            await new Promise((r) => setTimeout(r, 0));
+            turns++;
+          }
+          return turns;
+        };
+        const clickCancel = (box) => {
+          const canvas = box.querySelector('canvas');
+          const r = canvas.getBoundingClientRect();
+          // Cancel: dialog units 80, 60, 40 x 14 of the 6 x 13 dialog font.
+          const x = r.left + 150 / devicePixelRatio, y = r.top + 109 / devicePixelRatio;
+          for (const type of ['pointerdown', 'pointerup']) {
+            canvas.dispatchEvent(new PointerEvent(type, {clientX: x, clientY: y, button: 0,
+                                                         buttons: type === 'pointerdown' ? 1 : 0,
+                                                         pointerType: 'mouse', pointerId: 1, bubbles: true}));
+          }
+        };
+        const seen = {left: [], cancelled: -1, games: 0};
+        for (let games = 1; games <= 60 && seen.cancelled < 0; games++) {
+          seen.games = games;
+          key('keydown');  // the program starts the new game inside this handler
+          const box = progressBox();  // and gave the page a turn in the middle of the repair
+          if (box && seen.left.length < 1) {
+            seen.left.push(await turnsWhileShown());
+          } else if (box) {
+            clickCancel(box);
+            seen.cancelled = await turnsWhileShown();
+          }
+          key('keyup');
+          await new Promise((r) => setTimeout(r, 0));
+        }
+        return seen;
+      });
+      console.log(`progress box: turns shown when left alone ${result.left.join(', ')}; after Cancel ${result.cancelled} (${result.games} new games)`);
+      if (result.cancelled < 0) h.fail(`too few progress boxes in 60 slowed-down new Expert games: ${JSON.stringify(result)}`);
+            if (result.cancelled >= 5000) h.fail(`the progress box stayed after Cancel: ${JSON.stringify(result)}`);
+    } finally {
+      await page.emulateCPUThrottling(null);
+    }
+    // The game goes on with the board the cancelled repair left.
+    await h.settled(page, main.id);
+    const s = await h.solution(page);
+    if (!s || s.level !== 2) h.fail(`after Cancel: ${JSON.stringify(s)}`);
+  }],
 ], async () => {
   if (browser) await browser.close();
   if (server) server.stop();
