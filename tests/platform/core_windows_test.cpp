@@ -323,7 +323,6 @@ struct Placing {
     RECT asked;  // left, top, right, bottom
     RECT got;
 };
-void PrintTo(const Placing& c, std::ostream* os) { *os << c.label; }
 
 TEST_F(SmallScreen, TopLevelWindowsArePlacedOnTheScreen) {
     const Placing cases[] = {
