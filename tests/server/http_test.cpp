@@ -18,6 +18,7 @@
 #include "records/uploadvalues.h"
 #include "server/query.h"
 #include "serverprocess.h"
+#include "sharedserver.h"
 
 namespace {
 
@@ -40,32 +41,14 @@ double secondssince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-class Http : public ::testing::Test {
+class Http : public timestest::SharedServer {
 protected:
     static void SetUpTestSuite() {
-        directory = new std::string(tempdirectory());
-        server = new timestest::ServerProcess({"--database", "sqlite:" + *directory + "/times.db",
-                                               "--rate-limit", "0"});
+        StartServer("http", [](const std::string& d) {
+            return std::vector<std::string>{"--database", "sqlite:" + d + "/times.db", "--rate-limit", "0"};
+        });
     }
-    static void TearDownTestSuite() {
-        delete server;
-        std::system(("rm -rf " + *directory).c_str());
-        delete directory;
-    }
-    void SetUp() override { ASSERT_TRUE(server->started()) << server->banner(); }
-
-    static Response get(const std::string& path, const timestest::HeaderLines& headers = {}) {
-        std::optional<Response> result = timestest::fetch(server->port(), path, headers);
-        EXPECT_TRUE(result) << path << ": no answer";
-        return result.value_or(Response{});
-    }
-
-    static std::string* directory;
-    static timestest::ServerProcess* server;
 };
-
-std::string* Http::directory = nullptr;
-timestest::ServerProcess* Http::server = nullptr;
 
 TEST_F(Http, UploadRedirectsToTheMarkedEntryAndPageAndJsonAgree) {
     Response upload = get("/cgi-bin/uploadtime.cgi?name=abc&a=5880004&b=4583");  // the worked example
@@ -236,26 +219,15 @@ TEST_F(Http, EndlessHeadersAreCutOff) {
 
 // The server's limits on time, shortened so the test is quick: the behaviour
 // is the same at the default 10 s deadline and 5 s idle time.
-class HttpTimes : public ::testing::Test {
+class HttpTimes : public timestest::SharedServer {
 protected:
     static void SetUpTestSuite() {
-        directory = new std::string(tempdirectory());
-        server = new timestest::ServerProcess({"--database", "sqlite:" + *directory + "/times.db", "--rate-limit",
-                                               "0", "--request-deadline", "2", "--idle-timeout", "1"});
+        StartServer("http", [](const std::string& d) {
+            return std::vector<std::string>{"--database", "sqlite:" + d + "/times.db", "--rate-limit", "0",
+                                            "--request-deadline", "2", "--idle-timeout", "1"};
+        });
     }
-    static void TearDownTestSuite() {
-        delete server;
-        std::system(("rm -rf " + *directory).c_str());
-        delete directory;
-    }
-    void SetUp() override { ASSERT_TRUE(server->started()) << server->banner(); }
-
-    static std::string* directory;
-    static timestest::ServerProcess* server;
 };
-
-std::string* HttpTimes::directory = nullptr;
-timestest::ServerProcess* HttpTimes::server = nullptr;
 
 // Sends `text` a byte at a time, `pause` apart; stops when the server closes.
 // Returns the seconds from the first byte to the close (or to the last byte).

@@ -12,6 +12,7 @@
 
 #include "httpclient.h"
 #include "serverprocess.h"
+#include "sharedserver.h"
 
 namespace {
 
@@ -35,49 +36,29 @@ std::string gunzip(const std::string& packed) {
     return result == Z_STREAM_END ? output : "<not gzip>";
 }
 
-class WebRoot : public ::testing::Test {
+class WebRoot : public timestest::SharedServer {
 protected:
     static void SetUpTestSuite() {
-        char pattern[] = "/tmp/pixelsifter-webroot-XXXXXX";
-        directory = new std::string(mkdtemp(pattern) ? pattern : "");
-        const std::string& d = *directory;
-        // The served directory, and beside it what must stay private.
-        mkdir((d + "/web").c_str(), 0755);
-        mkdir((d + "/web/help").c_str(), 0755);
-        writefile(d + "/secret.txt", "not for the web");
-        writefile(d + "/web/index.html", "<!DOCTYPE html><title>Play</title>" + std::string(2000, ' ') + "game");
-        writefile(d + "/web/pixelsifter.js", "var game = 1;" + std::string(4000, ';'));
-        writefile(d + "/web/pixelsifter.wasm", std::string("\0asm\1\0\0\0", 8) + std::string(3000, 'w'));
-        writefile(d + "/web/pixelsifter.0123abcd.css", "body{}");
-        writefile(d + "/web/help/index.html", "<p>help</p>");
-        writefile(d + "/web/tiles.png", "\x89PNG");
-        writefile(d + "/web/prepacked.json", "{\"plain\":true}");
-        writefile(d + "/web/.hidden", "dot file");
-        symlink((d + "/secret.txt").c_str(), (d + "/web/escape.txt").c_str());
-        symlink((d + "/web/tiles.png").c_str(), (d + "/web/alias.png").c_str());
-        std::system(("printf '{\"packed\":true}' | gzip -c > " + d + "/web/prepacked.json.gz").c_str());
-        server = new timestest::ServerProcess(
-            {"--database", "sqlite:" + d + "/times.sqlite", "--web-root", d + "/web"});
+        StartServer("webroot", [](const std::string& d) {
+            // The served directory, and beside it what must stay private.
+            mkdir((d + "/web").c_str(), 0755);
+            mkdir((d + "/web/help").c_str(), 0755);
+            writefile(d + "/secret.txt", "not for the web");
+            writefile(d + "/web/index.html", "<!DOCTYPE html><title>Play</title>" + std::string(2000, ' ') + "game");
+            writefile(d + "/web/pixelsifter.js", "var game = 1;" + std::string(4000, ';'));
+            writefile(d + "/web/pixelsifter.wasm", std::string("\0asm\1\0\0\0", 8) + std::string(3000, 'w'));
+            writefile(d + "/web/pixelsifter.0123abcd.css", "body{}");
+            writefile(d + "/web/help/index.html", "<p>help</p>");
+            writefile(d + "/web/tiles.png", "\x89PNG");
+            writefile(d + "/web/prepacked.json", "{\"plain\":true}");
+            writefile(d + "/web/.hidden", "dot file");
+            symlink((d + "/secret.txt").c_str(), (d + "/web/escape.txt").c_str());
+            symlink((d + "/web/tiles.png").c_str(), (d + "/web/alias.png").c_str());
+            std::system(("printf '{\"packed\":true}' | gzip -c > " + d + "/web/prepacked.json.gz").c_str());
+            return std::vector<std::string>{"--database", "sqlite:" + d + "/times.sqlite", "--web-root", d + "/web"};
+        });
     }
-    static void TearDownTestSuite() {
-        delete server;
-        std::system(("rm -rf " + *directory).c_str());
-        delete directory;
-    }
-    void SetUp() override { ASSERT_TRUE(server->started()) << server->banner(); }
-
-    static Response get(const std::string& path, const timestest::HeaderLines& headers = {}) {
-        std::optional<Response> result = timestest::fetch(server->port(), path, headers);
-        EXPECT_TRUE(result) << path;
-        return result.value_or(Response{});
-    }
-
-    static std::string* directory;
-    static timestest::ServerProcess* server;
 };
-
-std::string* WebRoot::directory = nullptr;
-timestest::ServerProcess* WebRoot::server = nullptr;
 
 TEST_F(WebRoot, FilesComeWithTheirTypeAndCaching) {
     struct Case {
