@@ -290,15 +290,25 @@ TEST_P(ModerateTest, BanHoldsForEveryWritingOfTheNameShown) {
 // Uploads keep arriving while the operator works: every command waits its turn
 // for the database (SQLite's single writer) instead of failing, and no upload
 // fails because of it. Bounded: 400 uploads or 60 s, whichever comes first.
+// The traffic keeps one connection open, as a browser does: hundreds of fresh
+// connections a second from one address would meet the per-address cap while
+// the server is still closing the earlier ones, which is not what this tests.
 TEST_P(ModerateTest, CommandsAndUploadsShareTheDatabase) {
     std::atomic<bool> done{false};
     std::atomic<int> uploads{0}, failed{0};
     std::thread traffic([&] {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        std::unique_ptr<timestest::HttpConnection> connection;
         for (int i = 0; i < 400 && !done && std::chrono::steady_clock::now() < deadline; i++) {
-            int status = upload("busy" + std::to_string(i % 50), i % 3, 100 + i % 200);
+            // A new connection only when the server has ended the last (its idle time).
+            if (!connection || !connection->connected()) {
+                connection = std::make_unique<timestest::HttpConnection>(server->port());
+            }
+            std::optional<timestest::Response> answer =
+                connection->request(uploadtarget("busy" + std::to_string(i % 50), i % 3, 100 + i % 200));
             uploads++;
-            if (status != 303) failed++;
+            if (!answer || answer->status != 303) failed++;
+            if (!answer) connection.reset();
         }
     });
     for (int round = 0; round < 5; round++) {
